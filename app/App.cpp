@@ -1,0 +1,149 @@
+#include "app/App.h"
+
+#include "afterplay/ClearScene.h"
+#include "afterplay/FreePlayScene.h"
+#include "app/GameState.h"
+#include "app/ProgressFile.h"
+#include "assets/LoadingScene.h"
+#include "play/PlayScene.h"
+#include "title/IntroScene.h"
+#include "title/TitleScene.h"
+
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int effectVolume = 150;
+constexpr int stageFactor = 256;
+
+// Release and delete a scene that may be absent.
+template <typename Scene>
+void ReleaseScene(Scene*& scene)
+{
+    if (!scene) return;
+    scene->Release();
+    delete scene;
+    scene = nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- life
+
+App::App()
+{
+    loading = new LoadingScene();
+    title = nullptr;
+    intro = nullptr;
+    clear = nullptr;
+    Game.CurrentPlayScene = nullptr;
+    Game.CurrentFreePlayScene = nullptr;
+    Game.SceneState = 0;
+    Game.StartStage = 0;
+}
+
+App::~App()
+{
+    delete loading;
+    ReleaseScene(title);
+    ReleaseScene(intro);
+    delete Game.CurrentPlayScene;
+    Game.CurrentPlayScene = nullptr;
+    ReleaseScene(clear);
+    ReleaseScene(Game.CurrentFreePlayScene);
+}
+
+// ---------------------------------------------------------------- frame
+
+void App::Tick()
+{
+    // Enter replaces C as the key of the confirm bit, before the pad is read.
+    BindPadButtonToKey(Pad1, PadConfirm, KeyEnter);
+    Game.PadBits = PadButtons(InputKeyboardAndPad1);
+    PadStick(InputKeyboardAndPad1, &Game.StickX, &Game.StickY);
+    Game.ConfirmHeldFrames = (Game.PadBits & PadConfirm) ? Game.ConfirmHeldFrames + 1 : 0;
+
+    RunScene();
+
+    // After the scene, so scenes see the quit request one frame late.
+    if (KeyIsDown(KeyBackspace) == 1 || KeyIsDown(KeyEscape) == 1) Game.QuitRequested = true;
+
+    for (const int effect : Game.Effects) SoundVolume(effectVolume, effect);
+}
+
+void App::RunScene()
+{
+    switch (Game.SceneState) {
+    case 0:
+        loading->Run();
+        break;
+    case 1:
+        ReleaseScene(Game.CurrentFreePlayScene);
+        ReleaseScene(clear);
+        title = new TitleScene();
+        Game.SceneState = 2;
+        break;
+    case 2:
+        title->Update();
+        break;
+    case 3:
+        ReleaseScene(title);
+        intro = new IntroScene();
+        Game.SceneState = 4;
+        break;
+    case 4:
+        intro->Update();
+        break;
+    case 5:
+        ReleaseScene(intro);
+        Game.CurrentPlayScene = new PlayScene();
+        Game.PlayCreated = true;
+        Game.SceneState = 6;
+        break;
+    case 6:
+        Game.CurrentPlayScene->Update();
+        break;
+    case 7:
+        delete Game.CurrentPlayScene;
+        Game.CurrentPlayScene = nullptr;
+        clear = new ClearScene();
+        Game.SceneState = 8;
+        break;
+    case 8:
+        clear->Update();
+        break;
+    case 9:
+        ReleaseScene(clear);
+        Game.CurrentFreePlayScene = new FreePlayScene();
+        Game.SceneState = 10;
+        break;
+    case 10:
+        Game.CurrentFreePlayScene->Update();
+        break;
+    case 11:
+        RunClosing();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- closing
+
+void RunClosing()
+{
+    Game.ClosingFade -= 2;
+    if (Game.ClosingFade <= 0) {
+        // A run that never played keeps the stage the title read from the file.
+        const int stage = Game.PlayCreated ? Game.CurrentStage : Game.StartStage;
+        if (!WriteProgressFile(stage * stageFactor)) return;  // tried again next frame
+        Game.ExitNow = true;
+    }
+    const int staffBackground = Game.Backgrounds.size() > 2 ? Game.Backgrounds[2] : -1;
+    SetBlend(BlendMode::Alpha, Game.ClosingFade);
+    BlitStretched(0, 0, 1280, 720, staffBackground, true);
+    SetBlend(BlendMode::None, 0);
+    SetBlend(BlendMode::Alpha, Game.ClosingFade);
+    BlitStretched(0, 0, 1280, 720, Game.Images[5], true);
+    SetBlend(BlendMode::None, 0);
+}

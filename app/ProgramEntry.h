@@ -1,0 +1,10 @@
+// The program's entry, shared by the game and the simulator: sets the platform
+// up, creates App, runs the main loop until the window closes or the game ends,
+// then shuts everything down. The backend must be chosen before the call.
+#pragma once
+
+#include <functional>
+
+// afterFrame, when given, runs after every main-loop frame has been presented
+// (the simulator writes its trace there). Returns the process's exit status.
+int RunProgram(const std::function<void()>& afterFrame = {});

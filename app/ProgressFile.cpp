@@ -1,0 +1,69 @@
+#include "app/ProgressFile.h"
+
+#include "app/GameState.h"
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int stageFactor = 256;
+constexpr int lastStage = 29;
+
+// The leading integer of text as "%d" reads it (white space, sign, digits),
+// saturated to the int range; false when there is none.
+bool ParseLeadingInteger(const std::string& text, std::int64_t& value)
+{
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    std::int64_t magnitude = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        magnitude = magnitude * 10 + (text[i] - '0');
+        if (magnitude > INT32_MAX) magnitude = static_cast<std::int64_t>(INT32_MAX) + 1;
+    }
+    value = negative ? -magnitude : magnitude;
+    if (value > INT32_MAX) value = INT32_MAX;
+    return true;
+}
+
+}  // namespace
+
+bool WriteProgressFile(int value)
+{
+    const std::string temporary = std::string(ProgressFileName) + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) return false;
+    const bool written = std::fprintf(file, "%d", value) > 0 && std::fflush(file) == 0;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), ProgressFileName) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+void ReadProgressFile()
+{
+    std::FILE* file = std::fopen(ProgressFileName, "rb");
+    if (!file) {
+        Game.StartStage = 0;
+        Game.ProgressFileFound = false;
+        return;
+    }
+    char buffer[4096];
+    const std::size_t length = std::fread(buffer, 1, sizeof buffer, file);
+    std::fclose(file);
+
+    Game.ProgressFileFound = true;
+    std::int64_t stored = 0;
+    if (!ParseLeadingInteger(std::string(buffer, length), stored)) stored = 0;
+    std::int64_t stage = stored / stageFactor;
+    if (stage < 0) stage = 0;
+    if (stage > lastStage) stage = lastStage;
+    Game.StartStage = static_cast<std::int32_t>(stage);
+}

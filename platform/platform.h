@@ -1,0 +1,156 @@
+// The game's only door to the outside world: window, drawing, models, text,
+// sound, input, randomness and the loader thread. Game code includes this header
+// and the standard library, nothing else. Every call goes to the backend chosen
+// once at start (the SDL window or the headless recorder, see PlatformBackend.h).
+// Handles are 32-bit integers; -1 is a failed load and every operation given -1
+// (or any handle it never issued) does nothing and returns a neutral value.
+// All calls come from the main thread, except that between ThreadStart and
+// ThreadWait the started thread may draw and present while the main thread loads.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// ---------------------------------------------------------------- shared types
+
+struct Vec3 {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+};
+
+struct Colour {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+};
+
+enum class BlendMode { None, Alpha, Add };          // SetBlend
+enum class ModelBlend { None, Alpha, Additive };    // ModelFrameBlend
+enum class PlayMode { Once, Loop };                 // SoundPlay
+
+using ThreadHandle = std::int64_t;                  // 0: no thread
+using ThreadProcedure = int (*)();
+
+// Keyboard keys, by the scan codes the game was written against.
+constexpr int KeyEscape = 0x01;
+constexpr int KeyBackspace = 0x0E;
+constexpr int KeyEnter = 0x1C;
+constexpr int KeyC = 0x2E;
+constexpr int KeySpace = 0x39;
+constexpr int KeyCapsLock = 0x3A;
+constexpr int KeyNum8 = 0x48;
+constexpr int KeyNum4 = 0x4B;
+constexpr int KeyNum6 = 0x4D;
+constexpr int KeyNum2 = 0x50;
+constexpr int KeyUp = 0xC8;
+constexpr int KeyLeft = 0xCB;
+constexpr int KeyRight = 0xCD;
+constexpr int KeyDown = 0xD0;
+
+// The input a pad reading merges: the keyboard together with game pad 1.
+constexpr int InputKeyboardAndPad1 = 0x1001;
+constexpr int Pad1 = 1;
+
+// PadButtons bits: the four directions, then button n at 0x10 << (n - 1).
+constexpr int PadDown = 0x01;
+constexpr int PadLeft = 0x02;
+constexpr int PadRight = 0x04;
+constexpr int PadUp = 0x08;
+constexpr int PadConfirm = 0x40;    // button 3; the C key until rebound
+
+// AnyInputDown flags.
+constexpr int InputKeys = 1;
+constexpr int InputPads = 2;
+constexpr int InputMouse = 4;
+
+// The window icon compiled into the game.
+constexpr int IconResource = 102;
+
+// ---------------------------------------------------------------- set-up
+
+void SetWindowedMode(int windowed);
+void SetScreenMode(int width, int height, int colourBits, int refreshRate);
+void EnableThreadSafeGraphics(int enable);
+int PlatformInit();                        // 0 on success, -1 on failure
+void PlatformEnd();                        // releases every handle
+void SetWindowTitle(const std::string& title);
+void SetWindowIcon(int resource);
+void SetLighting(int enable);
+void SetDepthTest(int enable);
+void SetDepthWrite(int enable);
+void SetLightDirection(Vec3 direction);
+void SetDrawTargetBack();                  // also resets the 3D camera
+
+// ---------------------------------------------------------------- frame
+
+int PumpMessages();                        // nonzero once the window was closed
+void ClearDrawTarget();                    // whole screen to black
+void PresentFrame();                       // show the frame, return on the next 1/60 s
+
+// ---------------------------------------------------------------- camera
+
+// View direction (sin h cos v, -sin v, cos h cos v); twist rolls about it.
+void CameraPlace(Vec3 position, float vertical, float horizontal, float twist);
+void CameraClip(float nearDistance, float farDistance);
+
+// ---------------------------------------------------------------- 2D
+
+int LoadImageFile(const std::string& path);
+// Cuts a picture into cellsAcross x cellsDown cells of cellWidth x cellHeight,
+// left to right, top to bottom, writing cellCount handles into handles.
+// Returns 0, or -1 (and -1 in every handle) when the picture does not load.
+int LoadImageGrid(const std::string& path, int cellCount, int cellsAcross, int cellsDown,
+                  int cellWidth, int cellHeight, int* handles);
+void SetBlend(BlendMode mode, int value);  // value clamped to 0..255
+void BlitStretched(int x1, int y1, int x2, int y2, int image, bool transparent);
+void BlitRotated(int x, int y, double scale, double angle, int image, bool transparent, bool flip);
+void BlitBillboard(Vec3 centre, float anchorX, float anchorY, float width, float angle,
+                   int image, bool transparent, bool flip);
+
+// ---------------------------------------------------------------- text
+
+void SetTextSize(int pixels);
+void DrawTextLine(int x, int y, const std::string& utf8Text, Colour colour,
+                  std::optional<Colour> edge = std::nullopt);
+
+// ---------------------------------------------------------------- models
+
+int LoadModelFile(const std::string& path);
+void ModelPosition(int model, Vec3 position);
+void ModelRotation(int model, Vec3 rotation);
+void ModelScale(int model, Vec3 scale);
+void ModelOpacity(int model, float opacity);            // clamped to 0..1
+void ModelFrameBlend(int model, int frame, ModelBlend mode);
+void ModelAnimTime(int model, int animation, float time);
+void ModelDraw(int model);
+
+// ---------------------------------------------------------------- input
+
+int KeyIsDown(int key);
+int PadButtons(int input);
+void PadStick(int input, int* x, int* y);  // -1000..1000, negative = left / up
+void BindPadButtonToKey(int pad, int bit, int key);
+int AnyInputDown(int flags);
+
+// ---------------------------------------------------------------- sound
+
+int LoadSoundFile(const std::string& path, int playBuffers);
+void SoundPlay(int sound, PlayMode mode, bool fromStart = true);
+void SoundStop(int sound);
+int SoundIsPlaying(int sound);
+void SoundVolume(int volume, int sound);   // 255 full, 0 or less silent
+
+// ---------------------------------------------------------------- maths
+
+int RandomInclusive(int n);                // uniform 0..n
+float VectorLength(Vec3 v);                // 0 when the squared length is below 1e-7
+
+// ---------------------------------------------------------------- threads
+
+// Starts procedure on a new thread at once; 0 when no thread could be started.
+// From then until ThreadWait returns, the new thread may draw and present.
+ThreadHandle ThreadStart(ThreadProcedure procedure);
+void ThreadWait(ThreadHandle thread);      // no time limit
+void ThreadClose(ThreadHandle thread);
