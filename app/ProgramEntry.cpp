@@ -4,7 +4,7 @@
 #include "app/GameState.h"
 #include "platform/platform.h"
 
-int RunProgram(const std::function<void()>& afterFrame)
+int RunProgram(const std::function<bool()>& afterFrame)
 {
     SetWindowedMode(1);
     SetScreenMode(1280, 720, 16, 60);
@@ -23,7 +23,7 @@ int RunProgram(const std::function<void()>& afterFrame)
         ClearDrawTarget();
         app->Tick();
         PresentFrame();
-        if (afterFrame) afterFrame();
+        if (afterFrame && !afterFrame()) break;
     }
     delete app;
     PlatformEnd();

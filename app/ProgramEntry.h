@@ -6,5 +6,6 @@
 #include <functional>
 
 // afterFrame, when given, runs after every main-loop frame has been presented
-// (the simulator writes its trace there). Returns the process's exit status.
-int RunProgram(const std::function<void()>& afterFrame = {});
+// (the simulator writes its trace there); returning false ends the loop there,
+// as closing the window would. Returns the process's exit status.
+int RunProgram(const std::function<bool()>& afterFrame = {});

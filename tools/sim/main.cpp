@@ -1,1 +1,33 @@
-int main() { return 0; }
+// velorin-sim: the real game on the headless backend, as fast as the machine
+// allows, driven by an input script and writing a trace of every frame.
+#include "tools/sim/Simulation.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    std::string error;
+    const std::optional<SimOptions> options = SimOptions::Parse({argv + 1, argv + argc}, error);
+    if (!options) {
+        std::fprintf(stderr, "velorin-sim: %s\n", error.c_str());
+        return 2;
+    }
+
+    std::ofstream file;
+    std::ostream* trace = &std::cout;
+    if (!options->traceFile.empty()) {
+        file.open(options->traceFile, std::ios::binary);
+        if (!file) {
+            std::fprintf(stderr, "velorin-sim: cannot write trace file '%s'\n", options->traceFile.c_str());
+            return 2;
+        }
+        trace = &file;
+    }
+
+    std::ios::sync_with_stdio(false);
+    const SimResult result = RunSimulation(*options, trace);
+    if (result.status != 0) std::fprintf(stderr, "velorin-sim: %s\n", result.error.c_str());
+    return result.status;
+}

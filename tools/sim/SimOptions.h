@@ -1,0 +1,20 @@
+// The simulator's command line:
+//   velorin-sim [--dir DIR] [--seed N] [--frames N] [--input FILE] [--trace FILE]
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct SimOptions {
+    std::string dir = ".";          // the working directory the game runs in
+    std::uint64_t seed = 1;         // seed of the platform's random generator
+    std::int64_t frames = 100000;   // stop after this many main-loop frames
+    std::string inputFile;          // empty: no input at all
+    std::string traceFile;          // empty: standard output
+
+    // Parses the arguments after the program name; on error returns nothing
+    // and sets error to a one-line message naming the problem.
+    static std::optional<SimOptions> Parse(const std::vector<std::string>& arguments, std::string& error);
+};
