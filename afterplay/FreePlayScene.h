@@ -2,9 +2,15 @@
 // Game.CurrentFreePlayScene.
 #pragma once
 
+class CGoal;
+class CPlayer;
+
 class FreePlayScene {
 public:
     FreePlayScene();       // Create
     void Update();
     void Release();
+
+    CGoal* goal = nullptr;       // the attempt's goal
+    CPlayer* player = nullptr;   // the attempt's piece with its rail
 };
