@@ -3,11 +3,15 @@
 #include "app/GameState.h"
 #include "platform/platform.h"
 
+#include <mutex>
 #include <string>
 
 namespace {
 
 constexpr int soundPlayBuffers = 3;
+constexpr int logoFadeStep = 3;
+constexpr int screenCentreX = 640;
+constexpr int screenCentreY = 360;
 
 std::string DataPath(const std::string& name)
 {
@@ -48,13 +52,47 @@ void LoadingScene::LoadMusic()
         Game.MusicTracks.push_back(LoadSoundFile(DataPath("Sound/" + std::to_string(n) + ".mp3"), soundPlayBuffers));
 }
 
-// Placeholder until the loading screen is built: load the music and go on.
+// ---------------------------------------------------------------- loading screen
+
 void LoadingScene::Run()
 {
+    Game.LoadingLock = new std::mutex();
+    thread.handle = ThreadStart(LoaderThreadMain);
+
+    // A second visit after a failed thread start does not load the music again.
     if (Game.LoadingInProgress) {
         LoadMusic();
         Game.LoadingInProgress = false;
     }
-    Game.LogoDone = true;
-    Game.SceneState = 1;
+
+    if (thread.handle != 0) {
+        ThreadWait(thread.handle);
+        ThreadClose(thread.handle);
+        thread.handle = 0;
+    }
+
+    // Read only after the wait, which orders it after the loader thread's write.
+    if (Game.LogoDone) Game.SceneState = 1;
+
+    delete Game.LoadingLock;
+    Game.LoadingLock = nullptr;
+}
+
+int LoaderThreadMain()
+{
+    const std::lock_guard<std::mutex> hold(*Game.LoadingLock);
+    while (!Game.LogoDone) {
+        ClearDrawTarget();
+        // The flag may be seen one frame late; the fade always takes 86 frames.
+        if (!Game.LoadingInProgress) {
+            Game.LogoAlpha -= logoFadeStep;
+            if (Game.LogoAlpha < 0) Game.LogoDone = true;
+        }
+        // The last frame, at -3, is drawn invisible: SetBlend clamps it to 0.
+        SetBlend(BlendMode::Alpha, Game.LogoAlpha);
+        BlitRotated(screenCentreX, screenCentreY, 1.0, 0.0, Game.Images[0], true, false);
+        SetBlend(BlendMode::None, 0);
+        PresentFrame();
+    }
+    return 0;
 }

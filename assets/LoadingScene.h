@@ -1,7 +1,9 @@
 // Scene state 0. Its construction loads every picture, model, background and
-// effect into the asset tables on the main thread, before the first frame;
-// Run (once per frame in scene state 0) loads the music while the loader
-// thread keeps the logo on screen. Owned by App.
+// effect into the asset tables on the main thread, before the first frame.
+// Run, called by App in scene state 0, is the whole loading screen in one call:
+// it starts the loader thread (LoaderThreadMain), which draws and presents the
+// logo, loads the music meanwhile on the main thread, waits for the thread to
+// fade the logo out and end, then moves on to the title. Owned by App.
 #pragma once
 
 #include "assets/CThread.h"
@@ -16,6 +18,8 @@ public:
     LoadingScene(const LoadingScene&) = delete;
     LoadingScene& operator=(const LoadingScene&) = delete;
 
+    // Returns once the loader thread has ended; when no thread could be
+    // started, SceneState stays 0 and the next frame's Run tries again.
     void Run();
 
     // Appends the four music tracks to MusicTracks ("data/Sound/1.mp3" .. "4.mp3").
@@ -26,3 +30,9 @@ public:
     std::array<std::string, 3> effectNames;
     CThread thread;
 };
+
+// The loader thread: holds LoadingLock for its whole run and draws the logo
+// once per presented frame, at full strength while LoadingInProgress holds,
+// then 3 fainter each frame until LogoAlpha is below 0 and LogoDone is set.
+// The only drawing thread while it runs; the main thread only loads and waits.
+int LoaderThreadMain();

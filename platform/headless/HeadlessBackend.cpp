@@ -63,6 +63,12 @@ HeadlessBackend::HeadlessBackend(std::uint64_t seed)
 
 HeadlessBackend::~HeadlessBackend()
 {
+    {
+        // A thread nobody waited for gets its turns, so it can end.
+        std::lock_guard lock(mutex);
+        mainWaiting = true;
+        presentTurn.notify_all();
+    }
     for (auto& [handle, thread] : threads)
         if (thread.joinable()) thread.join();
 }
@@ -262,7 +268,8 @@ void HeadlessBackend::ClearDrawTarget()
 void HeadlessBackend::PresentFrame()
 {
     std::unique_lock lock(mutex);
-    if (std::this_thread::get_id() != mainThread) {
+    const bool started = std::this_thread::get_id() != mainThread;
+    if (started) {
         // A started thread shows a frame only on a frame the main thread has
         // paid for with a load, or while the main thread waits for it.
         presentTurn.wait(lock, [this] { return presentCredits > 0 || mainWaiting; });
@@ -272,6 +279,10 @@ void HeadlessBackend::PresentFrame()
     last = std::move(current);
     current = FrameRecord{};
     clock.fetch_add(1);
+    // It also goes on only on its next turn, so what it reads between frames
+    // (the main thread's flags) is read while the main thread is parked in a
+    // load or a wait, never while it runs on.
+    if (started) presentTurn.wait(lock, [this] { return presentCredits > 0 || mainWaiting; });
 }
 
 // ---------------------------------------------------------------- recording
@@ -699,6 +710,11 @@ ThreadHandle HeadlessBackend::ThreadStart(ThreadProcedure procedure)
     const ThreadHandle handle = nextThread++;
     ++threadsRunning;
     threads.emplace(handle, std::thread([this, procedure] {
+        {
+            // Its first frame, like every later one, waits for its turn.
+            std::unique_lock turn(mutex);
+            presentTurn.wait(turn, [this] { return presentCredits > 0 || mainWaiting; });
+        }
         procedure();
         std::lock_guard end(mutex);
         --threadsRunning;

@@ -1,0 +1,11 @@
+#include "title/IntroCamera.h"
+
+#include "app/GameState.h"
+
+IntroCamera::IntroCamera()
+{
+    Game.IntroCameraPosition = IntroCameraStart;
+    Game.IntroCameraVertical = 0.0f;
+    Game.IntroCameraHorizontal = 0.0f;
+    Game.IntroCameraTwist = 0.0f;
+}

@@ -1,0 +1,11 @@
+#include "title/TitleCamera.h"
+
+#include "app/GameState.h"
+
+TitleCamera::TitleCamera()
+{
+    Game.TitleCameraPosition = TitleCameraStart;
+    Game.TitleCameraVertical = 0.0f;
+    Game.TitleCameraHorizontal = 0.0f;
+    Game.TitleCameraTwist = 0.0f;
+}
