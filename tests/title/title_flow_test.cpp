@@ -2,8 +2,10 @@
 // progress file, the choice of New Start or Continue, the rule screen, and the
 // stage play starts from.
 #include "title/TitleTestFixture.h"
+#include "tools/sim/Simulation.h"
 
 #include <optional>
+#include <sstream>
 
 namespace {
 
@@ -86,6 +88,7 @@ TEST_P(TitleFlowTest, TheMenuChoiceDecidesTheStartStage)
     EXPECT_EQ(Game.StartStage, c.startStage);
     Frame(app);
     EXPECT_EQ(Game.SceneState, 6);
+    EXPECT_EQ(Game.CurrentStage, c.startStage);
 
     // The progress file is only ever written when the game is quit.
     if (c.progressFile) EXPECT_EQ(ReadFile("StageData.dat"), *c.progressFile);
@@ -114,6 +117,26 @@ TEST_F(TitleToIntroTest, EnterHeldFromTheConfirmDismissesTheRuleScreenAtOnce)
     }
     EXPECT_EQ(introFrames, 85);
     EXPECT_EQ(Game.SceneState, 5);
+}
+
+// Loading, the random throw-offs, the menu and the rule screen: two runs of
+// the simulator with the same seed and script write the same trace.
+TEST_F(TitleToIntroTest, TheSimulatorRepeatsTheWayInExactly)
+{
+    WriteFile("script.txt", "150-160 Down\n170 Enter\n450-455 Space\n");
+    SimOptions options;
+    options.dir = directory.string();
+    options.seed = 9;
+    options.frames = 800;
+    options.inputFile = (directory / "script.txt").string();
+    std::ostringstream first;
+    std::ostringstream second;
+    WriteFile("StageData.dat", "512");
+    ASSERT_EQ(RunSimulation(options, &first).status, 0);
+    WriteFile("StageData.dat", "512");
+    ASSERT_EQ(RunSimulation(options, &second).status, 0);
+    EXPECT_EQ(first.str(), second.str());
+    EXPECT_NE(first.str().find("\"scene\":6,\"stage\":2,"), std::string::npos);  // Continue: stage 2
 }
 
 }  // namespace
