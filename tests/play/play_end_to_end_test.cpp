@@ -1,0 +1,185 @@
+// Stage 0 played through the simulator with nothing but an input script: the
+// real entry, loading, title and rule screen, then the stroke. A first run
+// presses Enter every other frame to learn on which frame play begins; the
+// second run repeats those presses up to there (the run is a pure function of
+// seed, script and files, so it reaches play on the same frame) and then
+// draws the rail round stage 0's obstacle.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The values of one trace line this test reads.
+struct TraceLine {
+    long frame = 0;
+    int scene = 0;
+    int stage = 0;
+    int playAlpha = 0;
+    std::string sounds;
+};
+
+long NumberAfter(const std::string& line, const std::string& key)
+{
+    const std::size_t at = line.find("\"" + key + "\":");
+    if (at == std::string::npos) return -999999;
+    return std::strtol(line.c_str() + at + key.size() + 3, nullptr, 10);
+}
+
+std::string ListAfter(const std::string& line, const std::string& key)
+{
+    const std::size_t at = line.find("\"" + key + "\":[");
+    if (at == std::string::npos) return "";
+    const std::size_t start = at + key.size() + 3;
+    return line.substr(start, line.find(']', start) - start + 1);
+}
+
+class PlayEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("velorin-play-e2e-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        // The artwork, when it is there; without it every load fails and the
+        // game runs the same rules silently and invisibly.
+        const fs::path data = fs::path(VELORIN_SOURCE_DIR) / "data";
+        if (fs::exists(data)) fs::create_directory_symlink(data, dir / "data");
+    }
+
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::vector<TraceLine> Run(const std::string& script, long frames)
+    {
+        std::ofstream(dir / "input.txt") << script;
+        const std::string command = std::string("\"") + VELORIN_SIM + "\" --dir \"" + dir.string() +
+                                    "\" --seed 1 --frames " + std::to_string(frames) +
+                                    " --input \"" + (dir / "input.txt").string() + "\" --trace \"" +
+                                    (dir / "trace.txt").string() + "\"";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        std::vector<TraceLine> lines;
+        std::ifstream trace(dir / "trace.txt");
+        for (std::string line; std::getline(trace, line);) {
+            lines.push_back({NumberAfter(line, "frame"), static_cast<int>(NumberAfter(line, "scene")),
+                             static_cast<int>(NumberAfter(line, "stage")),
+                             static_cast<int>(NumberAfter(line, "playAlpha")), ListAfter(line, "sounds")});
+        }
+        return lines;
+    }
+
+    // Enter pressed on every other frame up to `last`: the title's menu and the rule screen.
+    static std::string MenuPresses(long last)
+    {
+        std::ostringstream script;
+        for (long frame = 2; frame <= last; frame += 2) script << frame << " Enter\n";
+        return script.str();
+    }
+
+    // The frame of the clock on which the play scene first runs a frame of play.
+    long FirstPlayFrame()
+    {
+        const std::vector<TraceLine> lines = Run(MenuPresses(1200), 1400);
+        for (const TraceLine& line : lines) {
+            // The trace line after the create frame (clock F - 1) shows scene 6;
+            // clock F builds the stage and clock F + 1 plays.
+            if (line.scene == 6) return line.frame + 1;
+        }
+        ADD_FAILURE() << "the play scene was never reached";
+        return 0;
+    }
+
+    // A stroke from the start up to y 249, right, and down-right into the goal
+    // zone, passing well clear of the obstacle at the origin; then confirm.
+    // Returns the frame after the last rule.
+    static long RoundStroke(std::ostringstream& script, long start)
+    {
+        script << start << "-" << start + 82 << " Stick:0,-1000\n";              // y 249
+        script << start + 83 << "-" << start + 296 << " Stick:1000,0\n";         // x 242
+        script << start + 297 << "-" << start + 368 << " Stick:1000,1000\n";     // arrives on the 70th
+        script << start + 372 << "-" << start + 374 << " Enter\n";
+        return start + 375;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(PlayEndToEnd, StrokeRoundTheObstacleClearsStageZero)
+{
+    const long play = FirstPlayFrame();
+    ASSERT_GT(play, 0);
+    std::ostringstream script;
+    script << MenuPresses(play - 2);
+    const long end = RoundStroke(script, play + 5);
+    // The ride (one piece a frame), the 85-frame fade and the next build.
+    const std::vector<TraceLine> lines = Run(script.str(), end + 367 + 85 + 20);
+
+    long cleared = 0;
+    bool clearSound = false;
+    for (const TraceLine& line : lines) {
+        if (line.frame <= play) continue;
+        ASSERT_EQ(line.scene, 6) << "frame " << line.frame;
+        if (line.sounds.find("Clear.mp3") != std::string::npos) clearSound = true;
+        if (line.stage == 0) {
+            // No failure fade before the clear: the screen stays full until the piece arrives.
+            if (line.frame < end + 300) {
+                ASSERT_EQ(line.playAlpha, 255) << "frame " << line.frame;
+            }
+        } else if (!cleared) {
+            cleared = line.frame;
+            EXPECT_EQ(line.stage, 1);
+        }
+    }
+    EXPECT_GT(cleared, end + 85);
+    if (fs::exists(dir / "data" / "Clear.mp3")) {
+        EXPECT_TRUE(clearSound);
+    }
+    EXPECT_EQ(lines.back().stage, 1);
+    EXPECT_EQ(lines.back().playAlpha, 255);
+}
+
+TEST_F(PlayEndToEnd, LettingGoFailsStageZeroWhichIsBuiltAgainAndThenCleared)
+{
+    const long play = FirstPlayFrame();
+    ASSERT_GT(play, 0);
+    std::ostringstream script;
+    script << MenuPresses(play - 2);
+    const long letGo = play + 35;
+    script << play + 5 << "-" << letGo - 1 << " Stick:0,-1000\n";   // then nothing: released
+    const long retry = letGo + 100;
+    const long end = RoundStroke(script, retry);
+    const std::vector<TraceLine> lines = Run(script.str(), end + 367 + 85 + 20);
+
+    long rebuilt = 0;
+    long cleared = 0;
+    int lowestAlpha = 255;
+    for (const TraceLine& line : lines) {
+        if (line.frame <= letGo) continue;
+        ASSERT_EQ(line.scene, 6) << "frame " << line.frame;
+        if (line.frame < retry) {
+            ASSERT_EQ(line.stage, 0) << "a failure keeps the stage";
+            lowestAlpha = std::min(lowestAlpha, line.playAlpha);
+            if (!rebuilt && lowestAlpha <= 0 && line.playAlpha == 255) rebuilt = line.frame;
+        } else if (line.stage == 1 && !cleared) {
+            cleared = line.frame;
+        }
+    }
+    EXPECT_LE(lowestAlpha, 0);
+    // Released on clock letGo, which fails the stage; the fade runs on clocks
+    // letGo + 1 .. letGo + 85 and clock letGo + 86 builds, traced as frame letGo + 87.
+    EXPECT_EQ(rebuilt, letGo + 87);
+    EXPECT_GT(cleared, end);
+    EXPECT_EQ(lines.back().stage, 1);
+}
+
+}  // namespace
