@@ -202,7 +202,7 @@ TEST_F(TitleCharaTest, ACharacterAlreadyAtItsAimStaysPut)
 TEST_F(TitleCharaTest, DrawPlacesTheModelForEveryCharacterInListOrder)
 {
     Game.Models[0] = LoadModelFile(Fixture("chara.mqo"));
-    if (Game.Models[0] == -1) GTEST_SKIP() << "the model reader does not read the fixture model yet";
+    ASSERT_NE(Game.Models[0], -1);
     CTitleChara group;
     for (int frame = 0; frame < 300; ++frame) group.Update();
     group.Draw();

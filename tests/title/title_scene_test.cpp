@@ -73,7 +73,7 @@ TEST_F(TitleSceneTest, CreateResetsFlagsCameraAndCaptions)
 
 TEST_F(TitleSceneTest, FadesInOver85UpdatesWhileTheModelsFade)
 {
-    if (!ModelLoaded()) GTEST_SKIP() << "the model reader does not read the fixture model yet";
+    ASSERT_TRUE(ModelLoaded());
     TitleScene title;
     for (int k = 1; k <= 85; ++k) {
         Update(title);
@@ -206,7 +206,7 @@ TEST_F(TitleSceneTest, QuitOnTheFirstUpdateClosesAtOnce)
 
 TEST_F(TitleSceneTest, OneFrameDrawsTitleCharactersAndCaptionsInOrder)
 {
-    if (!ModelLoaded()) GTEST_SKIP() << "the model reader does not read the fixture model yet";
+    ASSERT_TRUE(ModelLoaded());
     TitleScene title;
     for (int k = 0; k < 30; ++k) Update(title);
 
