@@ -276,8 +276,10 @@ void HeadlessBackend::PresentFrame()
         if (presentCredits > 0) --presentCredits;
         presentTurn.notify_all();
     }
-    last = std::move(current);
-    current = FrameRecord{};
+    // Swap rather than move, so both records keep their storage from frame to frame.
+    std::swap(last, current);
+    current.calls.clear();
+    current.soundsStarted.clear();
     clock.fetch_add(1);
     // It also goes on only on its next turn, so what it reads between frames
     // (the main thread's flags) is read while the main thread is parked in a
