@@ -1,7 +1,13 @@
 #include "tools/sim/TraceWriter.h"
 
+#include "afterplay/FreePlayScene.h"
 #include "app/GameState.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "play/CGoal.h"
+#include "play/CObstacle.h"
+#include "play/CPlayer.h"
+#include "play/CRail.h"
+#include "play/PlayScene.h"
 
 #include <cmath>
 #include <cstdio>
@@ -31,6 +37,58 @@ std::string Quoted(const std::string& text)
         quoted += c;
     }
     return quoted + "\"";
+}
+
+// The piece, its rail head and the goal of the running scene: play in scene
+// state 6, the free-play attempt in 10.
+struct SceneObjects {
+    const CPlayer* player = nullptr;
+    const CGoal* goal = nullptr;
+    const CObstacle* field = nullptr;
+};
+
+SceneObjects RunningObjects()
+{
+    if (Game.SceneState == 6 && Game.CurrentPlayScene)
+        return {Game.CurrentPlayScene->player, Game.CurrentPlayScene->goal, Game.CurrentPlayScene->field};
+    if (Game.SceneState == 10 && Game.CurrentFreePlayScene)
+        return {Game.CurrentFreePlayScene->player, Game.CurrentFreePlayScene->goal, nullptr};
+    return {};
+}
+
+std::string PlayerJson(const CPlayer* player)
+{
+    if (!player) return "null";
+    return "{\"x\":" + Number(player->position.x) + ",\"y\":" + Number(player->position.y) +
+           ",\"z\":" + Number(player->position.z) + ",\"state\":" + std::to_string(player->state) + "}";
+}
+
+std::string HeadJson(const CPlayer* player)
+{
+    if (!player || !player->rail) return "null";
+    const CRail& head = *player->rail;
+    return "{\"x\":" + Number(head.position.x) + ",\"y\":" + Number(head.position.y) +
+           ",\"state\":" + std::to_string(head.state) + ",\"pieces\":" + std::to_string(head.pieces.size()) + "}";
+}
+
+std::string GoalJson(const CGoal* goal)
+{
+    if (!goal) return "null";
+    return "{\"x\":" + Number(goal->position.x) + ",\"y\":" + Number(goal->position.y) +
+           ",\"state\":" + std::to_string(goal->state) + "}";
+}
+
+std::string ObstaclesJson(const CObstacle* field)
+{
+    std::string list = "[";
+    if (field) {
+        for (std::size_t i = 0; i < field->obstacles.size(); ++i) {
+            const CObstacle& o = *field->obstacles[i];
+            list += (i ? ",{\"x\":" : "{\"x\":") + Number(o.position.x) + ",\"y\":" + Number(o.position.y) +
+                    ",\"size\":" + Number(o.size) + ",\"pattern\":" + std::to_string(o.state) + "}";
+        }
+    }
+    return list + "]";
 }
 
 }  // namespace
@@ -64,10 +122,11 @@ void TraceWriter::WriteFrame()
     add("freePlayAlpha", std::to_string(Game.FreePlayAlpha));
     add("closingFade", std::to_string(Game.ClosingFade));
     add("timeLeft", std::to_string(Game.FreePlayTimeLeft));
-    add("player", "null");
-    add("head", "null");
-    add("goal", "null");
-    add("obstacles", "[]");
+    const SceneObjects objects = RunningObjects();
+    add("player", PlayerJson(objects.player));
+    add("head", HeadJson(objects.player));
+    add("goal", GoalJson(objects.goal));
+    add("obstacles", ObstaclesJson(objects.field));
     std::string sounds = "[";
     for (std::size_t i = 0; i < frame.soundsStarted.size(); ++i)
         sounds += (i ? "," : "") + Quoted(frame.soundsStarted[i]);
@@ -75,5 +134,4 @@ void TraceWriter::WriteFrame()
     add("draws", std::to_string(frame.DrawCount()));
     line += "}\n";
     out << line;
-    (void)Number;
 }
