@@ -281,6 +281,8 @@ void HeadlessBackend::PresentFrame()
     current.calls.clear();
     current.soundsStarted.clear();
     clock.fetch_add(1);
+    // A click on the close box waits for the next PumpMessages, as a window's would.
+    if (Input().closeRequested) closeSeen = true;
     // It also goes on only on its next turn, so what it reads between frames
     // (the main thread's flags) is read while the main thread is parked in a
     // load or a wait, never while it runs on.
