@@ -351,10 +351,9 @@ TEST_F(PlayerTest, CrashFlightOnItsAimPointStaysPutInsteadOfGoingNaN)
 TEST_F(PlayerTest, InFreePlayTheHeadAndPieceUseTheAttemptsGoal)
 {
     Game.SceneState = 10;
+    // The attempt builds its own goal at (400, 0, 0) and player; Game.Reset frees it.
     auto* attempt = new FreePlayScene();
     Game.CurrentFreePlayScene = attempt;
-    attempt->goal = new CGoal(Vec3{400.0f, 0.0f, 0.0f});
-    attempt->player = new CPlayer();
     CPlayer& piece = *attempt->player;
 
     Game.StickX = 1000;
@@ -368,9 +367,6 @@ TEST_F(PlayerTest, InFreePlayTheHeadAndPieceUseTheAttemptsGoal)
     for (std::size_t i = 0; i <= piece.rail->pieces.size(); ++i) piece.Update();
     EXPECT_EQ(attempt->goal->state, GoalState::Cleared);
     EXPECT_EQ(goal().state, GoalState::Waiting);   // the play scene's goal is not touched
-
-    delete attempt->player;
-    delete attempt->goal;
 }
 
 TEST_F(PlayerTest, DrawsTheRailPiecesThenThePiece)

@@ -1,0 +1,21 @@
+#include "afterplay/CFreePlay_Str.h"
+
+#include "app/GameState.h"
+
+namespace {
+
+constexpr int freePlayImage = 7;   // FreePlay.png
+
+}  // namespace
+
+void CFreePlay_Str::Update()
+{
+    if (Fade()) return;
+    if (UpHeld()) Highlight(false);
+    if (DownHeld()) Highlight(true);
+}
+
+void CFreePlay_Str::Draw()
+{
+    DrawImage(Game.Images[freePlayImage]);
+}
