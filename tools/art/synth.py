@@ -357,8 +357,10 @@ class Loop:
         return self.tracks[name]
 
     def add(self, name, at_beat, sound, gain=1.0):
-        """Adds a mono sound at a beat, wrapping around the loop's end."""
+        """Adds a mono sound at a beat, wrapping around the loop's end. The
+        sound's last 15 ms fade out, so that no voice ends in a click."""
         buf = self.stem(name)
+        sound = end_fade(sound)
         start = self.beat(at_beat) % self.length
         pos = 0
         while pos < len(sound):
@@ -371,6 +373,15 @@ class Loop:
         """notes: [(beat, length in beats, midi)]."""
         for b, length, m in notes:
             self.add(name, b, voice(m, self.seconds(length), vel, **kw))
+
+
+def end_fade(sound, seconds=0.015):
+    n = min(len(sound), int(seconds * SR))
+    if n == 0:
+        return sound
+    out = sound.copy()
+    out[-n:] *= np.linspace(1.0, 0.0, n)
+    return out
 
 
 def pan(mono, position):
