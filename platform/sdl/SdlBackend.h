@@ -1,9 +1,162 @@
-// The real backend: an SDL2 window drawn with OpenGL, SDL_mixer sound, SDL_ttf
-// text, keyboard, game controller and mouse. Chosen by the game's entry point.
+// The real backend: an SDL2 window drawn with OpenGL 3.3, SDL_mixer sound,
+// SDL_ttf text, the keyboard, game pad 1 and the mouse. Chosen by the game's
+// entry point (CreateSdlBackend).
+//
+// Threads: the thread that calls Init is the main thread and owns the GL
+// context. With EnableThreadSafeGraphics set, ThreadStart hands the context
+// to the started thread, which may then clear, draw and present, and
+// ThreadWait takes it back. Meanwhile the main thread may load: pictures and
+// models are decoded at once and reach the GPU when a thread holding the
+// context first needs them. Every call takes the backend's lock, so the two
+// threads never touch the same state at once; drawing calls from a thread
+// without the context do nothing.
 #pragma once
 
 #include "platform/PlatformBackend.h"
+#include "platform/sdl/FramePacer.h"
+#include "platform/sdl/GameWindow.h"
+#include "platform/sdl/ImageStore.h"
+#include "platform/sdl/InputReader.h"
+#include "platform/sdl/Mat4.h"
+#include "platform/sdl/ModelRenderer.h"
+#include "platform/sdl/ModelStore.h"
+#include "platform/sdl/SoundMixer.h"
+#include "platform/sdl/SpriteRenderer.h"
+#include "platform/sdl/TextRenderer.h"
 
+#include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
+
+class SdlBackend : public PlatformBackend {
+public:
+    SdlBackend() = default;
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // ---- set-up
+    void SetWindowedMode(int windowed) override;
+    void SetScreenMode(int width, int height, int colourBits, int refreshRate) override;
+    void EnableThreadSafeGraphics(int enable) override;
+    int Init() override;
+    void End() override;
+    void SetWindowTitle(const std::string& title) override;
+    void SetWindowIcon(int resource) override;
+    void SetLighting(int enable) override;
+    void SetDepthTest(int enable) override;
+    void SetDepthWrite(int enable) override;
+    void SetLightDirection(Vec3 direction) override;
+    void SetDrawTargetBack() override;
+
+    // ---- frame
+    int PumpMessages() override;
+    void ClearDrawTarget() override;
+    void PresentFrame() override;
+
+    // ---- camera
+    void CameraPlace(Vec3 position, float vertical, float horizontal, float twist) override;
+    void CameraClip(float nearDistance, float farDistance) override;
+
+    // ---- 2D
+    int LoadImageFile(const std::string& path) override;
+    int LoadImageGrid(const std::string& path, int cellCount, int cellsAcross, int cellsDown, int cellWidth,
+                      int cellHeight, int* handles) override;
+    void SetBlend(BlendMode mode, int value) override;
+    void BlitStretched(int x1, int y1, int x2, int y2, int image, bool transparent) override;
+    void BlitRotated(int x, int y, double scale, double angle, int image, bool transparent, bool flip) override;
+    void BlitBillboard(Vec3 centre, float anchorX, float anchorY, float width, float angle, int image,
+                       bool transparent, bool flip) override;
+
+    // ---- text
+    void SetTextSize(int pixels) override;
+    void DrawTextLine(int x, int y, const std::string& utf8Text, Colour colour,
+                      std::optional<Colour> edge) override;
+
+    // ---- models
+    int LoadModelFile(const std::string& path) override;
+    void ModelPosition(int model, Vec3 position) override;
+    void ModelRotation(int model, Vec3 rotation) override;
+    void ModelScale(int model, Vec3 scale) override;
+    void ModelOpacity(int model, float opacity) override;
+    void ModelFrameBlend(int model, int frame, ModelBlend mode) override;
+    void ModelAnimTime(int model, int animation, float time) override;
+    void ModelDraw(int model) override;
+
+    // ---- input
+    int KeyIsDown(int key) override;
+    int PadButtons(int input) override;
+    void PadStick(int input, int* x, int* y) override;
+    void BindPadButtonToKey(int pad, int bit, int key) override;
+    int AnyInputDown(int flags) override;
+
+    // ---- sound
+    int LoadSoundFile(const std::string& path, int playBuffers) override;
+    void SoundPlay(int sound, PlayMode mode, bool fromStart) override;
+    void SoundStop(int sound) override;
+    int SoundIsPlaying(int sound) override;
+    void SoundVolume(int volume, int sound) override;
+
+    // ---- threads
+    ThreadHandle ThreadStart(ThreadProcedure procedure) override;
+    void ThreadWait(ThreadHandle thread) override;
+    void ThreadClose(ThreadHandle thread) override;
+
+private:
+    friend class SdlTestAccess;
+
+    struct ThreadRecord {
+        std::thread thread;
+        bool tookContext = false;
+    };
+
+    // All of these expect the caller to hold mutex.
+    bool HasContext() const;
+    void TakeContext();                  // on this thread, if nobody holds it
+    void GiveUpContext();                // from this thread
+    void FlushModels();
+    ModelScene Scene() const;
+    void UpdateCamera();
+    void SetLogicalViewport();
+    void DrawScreenQuad(const SpriteVertex quad[4], GLuint texture, bool transparent);
+    void ReleaseEverything();
+
+    // Timed, so that a destructor run by exit() inside a call (Xlib ends the
+    // process when the display goes away) does not wait for itself forever.
+    mutable std::timed_mutex mutex;
+    bool initialised = false;
+    bool windowed = true;
+    int screenWidth = 1280;
+    int screenHeight = 720;
+    bool threadSafeGraphics = false;
+    bool graphicsReady = false;          // shaders built
+    bool closeRequested = false;
+    std::thread::id contextOwner;
+
+    GameWindow window;
+    FramePacer pacer;
+    ImageStore images;
+    ModelStore models;
+    SpriteRenderer sprites;
+    ModelRenderer modelRenderer;
+    TextRenderer text;
+    SoundMixer sound;
+    InputReader input;
+
+    SpriteBlend blend;
+    bool lighting = true;
+    bool depthTest = true;
+    bool depthWrite = true;
+    Vec3 lightDirection{0.0f, 0.0f, 1.0f};
+    Vec3 cameraPosition{0.0f, 0.0f, -500.0f};
+    CameraAxes cameraAxes = CameraAxes::FromAngles(0.0f, 0.0f, 0.0f);
+    float nearClip = 0.1f;
+    float farClip = 10000.0f;
+    Mat4 viewProjection;
+
+    std::map<ThreadHandle, ThreadRecord> threads;
+    ThreadHandle nextThread = 1;
+};
 
 std::unique_ptr<PlatformBackend> CreateSdlBackend();

@@ -1,0 +1,164 @@
+#include "platform/sdl/GameWindow.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int fallbackIconSize = 64;
+
+// Requests a 32-bit colour, 24-bit depth, double-buffered 3.3 core context.
+void RequestContext(int depthBits)
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
+}
+
+// A plain icon for builds without the picture: a ring of the game's colours.
+SDL_Surface* DrawFallbackIcon()
+{
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, fallbackIconSize, fallbackIconSize, 32,
+                                                       SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return nullptr;
+    auto* pixels = static_cast<Uint8*>(icon->pixels);
+    const float centre = (fallbackIconSize - 1) * 0.5f;
+    for (int y = 0; y < fallbackIconSize; ++y)
+        for (int x = 0; x < fallbackIconSize; ++x) {
+            Uint8* p = pixels + y * icon->pitch + x * 4;
+            const float d = std::hypot(x - centre, y - centre);
+            const bool ring = d > 18.0f && d < 30.0f;
+            const bool dot = d < 9.0f;
+            p[0] = ring ? 40 : 255;
+            p[1] = ring ? 140 : 220;
+            p[2] = ring ? 255 : 0;
+            p[3] = (ring || dot) ? 255 : 0;
+        }
+    return icon;
+}
+
+}  // namespace
+
+GameWindow::~GameWindow()
+{
+    Close();
+}
+
+bool GameWindow::Open(int width, int height, bool windowed)
+{
+    logicalWidth = width > 0 ? width : 1280;
+    logicalHeight = height > 0 ? height : 720;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+
+    // A 24-bit depth buffer where there is one, else 16 bits.
+    for (const int depthBits : {24, 16}) {
+        RequestContext(depthBits);
+        window = SDL_CreateWindow("Velorin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  logicalWidth, logicalHeight, flags);
+        if (!window) continue;
+        context = SDL_GL_CreateContext(window);
+        if (context) break;
+        SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+    if (!context) {
+        SDL_Log("VIDEO: could not open a window with OpenGL 3.3: %s", SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    SDL_GL_SetSwapInterval(0);
+    return true;
+}
+
+void GameWindow::Close()
+{
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    context = nullptr;
+    window = nullptr;
+}
+
+void GameWindow::SetTitle(const std::string& title)
+{
+    if (window) SDL_SetWindowTitle(window, title.c_str());
+}
+
+void GameWindow::SetIcon(const unsigned char* png, std::size_t size)
+{
+    if (!window) return;
+    SDL_Surface* icon = nullptr;
+    if (png && size > 0) icon = IMG_Load_RW(SDL_RWFromConstMem(png, static_cast<int>(size)), 1);
+    if (!icon) icon = DrawFallbackIcon();
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+void GameWindow::ToggleFullScreen()
+{
+    if (!window) return;
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool GameWindow::EnableVsyncAt(int refreshRate)
+{
+    if (!window) return false;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0) return false;
+    // Vsync only where the display's own rate is the game's: elsewhere it would
+    // run the game too fast or too slow.
+    if (mode.refresh_rate < refreshRate - 1 || mode.refresh_rate > refreshRate + 1) return false;
+    return SDL_GL_SetSwapInterval(1) == 0;
+}
+
+void GameWindow::Swap()
+{
+    if (window) SDL_GL_SwapWindow(window);
+}
+
+bool GameWindow::MakeCurrent()
+{
+    return window && SDL_GL_MakeCurrent(window, context) == 0;
+}
+
+void GameWindow::ReleaseCurrent()
+{
+    if (window) SDL_GL_MakeCurrent(window, nullptr);
+}
+
+void GameWindow::DrawableSize(int* width, int* height) const
+{
+    *width = logicalWidth;
+    *height = logicalHeight;
+    if (window) SDL_GL_GetDrawableSize(window, width, height);
+}
+
+Viewport GameWindow::LogicalViewport() const
+{
+    int width = 0, height = 0;
+    DrawableSize(&width, &height);
+    if (width <= 0 || height <= 0) return {0, 0, logicalWidth, logicalHeight};
+    // The largest rectangle of the logical aspect that fits, centred.
+    Viewport v;
+    if (static_cast<long long>(width) * logicalHeight > static_cast<long long>(height) * logicalWidth) {
+        v.height = height;
+        v.width = static_cast<int>(std::lround(static_cast<double>(height) * logicalWidth / logicalHeight));
+    } else {
+        v.width = width;
+        v.height = static_cast<int>(std::lround(static_cast<double>(width) * logicalHeight / logicalWidth));
+    }
+    v.x = (width - v.width) / 2;
+    v.y = (height - v.height) / 2;
+    return v;
+}

@@ -1,0 +1,54 @@
+// The game's window and its OpenGL 3.3 core context. The game draws on a
+// fixed logical screen (1280 x 720); the window may be resized or made full
+// screen and shows that screen scaled to fit, letterboxed, never stretched.
+// Owned by SdlBackend; window calls come from the main thread, the context
+// may be handed to the loader thread (MakeCurrent / ReleaseCurrent).
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+struct Viewport {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class GameWindow {
+public:
+    GameWindow() = default;
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Opens the window with a current GL context; false (after logging why) on failure.
+    bool Open(int logicalWidth, int logicalHeight, bool windowed);
+    void Close();
+    bool IsOpen() const { return window != nullptr; }
+    SDL_Window* Handle() const { return window; }
+
+    void SetTitle(const std::string& title);
+    // The icon from PNG bytes; a drawn fallback when they are missing or bad.
+    void SetIcon(const unsigned char* png, std::size_t size);
+    void ToggleFullScreen();
+
+    // Turns vsync on when the display really runs at the given rate.
+    bool EnableVsyncAt(int refreshRate);
+    void Swap();
+    bool MakeCurrent();
+    void ReleaseCurrent();
+
+    // Where the logical screen lies in the drawable, in drawable pixels.
+    Viewport LogicalViewport() const;
+    void DrawableSize(int* width, int* height) const;
+    int LogicalWidth() const { return logicalWidth; }
+    int LogicalHeight() const { return logicalHeight; }
+
+private:
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    int logicalWidth = 1280;
+    int logicalHeight = 720;
+};

@@ -1,0 +1,359 @@
+#include "platform/sdl/InputReader.h"
+
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// The game's key codes (the classic PC keyboard scan codes) and SDL's.
+constexpr std::pair<int, SDL_Scancode> keyTable[] = {
+    {0x01, SDL_SCANCODE_ESCAPE}, {0x02, SDL_SCANCODE_1}, {0x03, SDL_SCANCODE_2}, {0x04, SDL_SCANCODE_3},
+    {0x05, SDL_SCANCODE_4}, {0x06, SDL_SCANCODE_5}, {0x07, SDL_SCANCODE_6}, {0x08, SDL_SCANCODE_7},
+    {0x09, SDL_SCANCODE_8}, {0x0A, SDL_SCANCODE_9}, {0x0B, SDL_SCANCODE_0}, {0x0C, SDL_SCANCODE_MINUS},
+    {0x0D, SDL_SCANCODE_EQUALS}, {0x0E, SDL_SCANCODE_BACKSPACE}, {0x0F, SDL_SCANCODE_TAB},
+    {0x10, SDL_SCANCODE_Q}, {0x11, SDL_SCANCODE_W}, {0x12, SDL_SCANCODE_E}, {0x13, SDL_SCANCODE_R},
+    {0x14, SDL_SCANCODE_T}, {0x15, SDL_SCANCODE_Y}, {0x16, SDL_SCANCODE_U}, {0x17, SDL_SCANCODE_I},
+    {0x18, SDL_SCANCODE_O}, {0x19, SDL_SCANCODE_P}, {0x1A, SDL_SCANCODE_LEFTBRACKET},
+    {0x1B, SDL_SCANCODE_RIGHTBRACKET}, {0x1C, SDL_SCANCODE_RETURN}, {0x1D, SDL_SCANCODE_LCTRL},
+    {0x1E, SDL_SCANCODE_A}, {0x1F, SDL_SCANCODE_S}, {0x20, SDL_SCANCODE_D}, {0x21, SDL_SCANCODE_F},
+    {0x22, SDL_SCANCODE_G}, {0x23, SDL_SCANCODE_H}, {0x24, SDL_SCANCODE_J}, {0x25, SDL_SCANCODE_K},
+    {0x26, SDL_SCANCODE_L}, {0x27, SDL_SCANCODE_SEMICOLON}, {0x28, SDL_SCANCODE_APOSTROPHE},
+    {0x29, SDL_SCANCODE_GRAVE}, {0x2A, SDL_SCANCODE_LSHIFT}, {0x2B, SDL_SCANCODE_BACKSLASH},
+    {0x2C, SDL_SCANCODE_Z}, {0x2D, SDL_SCANCODE_X}, {0x2E, SDL_SCANCODE_C}, {0x2F, SDL_SCANCODE_V},
+    {0x30, SDL_SCANCODE_B}, {0x31, SDL_SCANCODE_N}, {0x32, SDL_SCANCODE_M}, {0x33, SDL_SCANCODE_COMMA},
+    {0x34, SDL_SCANCODE_PERIOD}, {0x35, SDL_SCANCODE_SLASH}, {0x36, SDL_SCANCODE_RSHIFT},
+    {0x37, SDL_SCANCODE_KP_MULTIPLY}, {0x38, SDL_SCANCODE_LALT}, {0x39, SDL_SCANCODE_SPACE},
+    {0x3A, SDL_SCANCODE_CAPSLOCK}, {0x3B, SDL_SCANCODE_F1}, {0x3C, SDL_SCANCODE_F2}, {0x3D, SDL_SCANCODE_F3},
+    {0x3E, SDL_SCANCODE_F4}, {0x3F, SDL_SCANCODE_F5}, {0x40, SDL_SCANCODE_F6}, {0x41, SDL_SCANCODE_F7},
+    {0x42, SDL_SCANCODE_F8}, {0x43, SDL_SCANCODE_F9}, {0x44, SDL_SCANCODE_F10},
+    {0x45, SDL_SCANCODE_NUMLOCKCLEAR}, {0x46, SDL_SCANCODE_SCROLLLOCK}, {0x47, SDL_SCANCODE_KP_7},
+    {0x48, SDL_SCANCODE_KP_8}, {0x49, SDL_SCANCODE_KP_9}, {0x4A, SDL_SCANCODE_KP_MINUS},
+    {0x4B, SDL_SCANCODE_KP_4}, {0x4C, SDL_SCANCODE_KP_5}, {0x4D, SDL_SCANCODE_KP_6},
+    {0x4E, SDL_SCANCODE_KP_PLUS}, {0x4F, SDL_SCANCODE_KP_1}, {0x50, SDL_SCANCODE_KP_2},
+    {0x51, SDL_SCANCODE_KP_3}, {0x52, SDL_SCANCODE_KP_0}, {0x53, SDL_SCANCODE_KP_PERIOD},
+    {0x57, SDL_SCANCODE_F11}, {0x58, SDL_SCANCODE_F12}, {0x70, SDL_SCANCODE_INTERNATIONAL2},
+    {0x73, SDL_SCANCODE_INTERNATIONAL1}, {0x79, SDL_SCANCODE_INTERNATIONAL4},
+    {0x7B, SDL_SCANCODE_INTERNATIONAL5}, {0x7D, SDL_SCANCODE_INTERNATIONAL3},
+    {0x9C, SDL_SCANCODE_KP_ENTER}, {0x9D, SDL_SCANCODE_RCTRL}, {0xB5, SDL_SCANCODE_KP_DIVIDE},
+    {0xB7, SDL_SCANCODE_PRINTSCREEN}, {0xB8, SDL_SCANCODE_RALT}, {0xC5, SDL_SCANCODE_PAUSE},
+    {0xC7, SDL_SCANCODE_HOME}, {0xC8, SDL_SCANCODE_UP}, {0xC9, SDL_SCANCODE_PAGEUP},
+    {0xCB, SDL_SCANCODE_LEFT}, {0xCD, SDL_SCANCODE_RIGHT}, {0xCF, SDL_SCANCODE_END},
+    {0xD0, SDL_SCANCODE_DOWN}, {0xD1, SDL_SCANCODE_PAGEDOWN}, {0xD2, SDL_SCANCODE_INSERT},
+    {0xD3, SDL_SCANCODE_DELETE}, {0xDB, SDL_SCANCODE_LGUI}, {0xDC, SDL_SCANCODE_RGUI},
+    {0xDD, SDL_SCANCODE_APPLICATION},
+};
+
+SDL_Scancode ToSdl(int key)
+{
+    for (const auto& [code, scancode] : keyTable)
+        if (code == key) return scancode;
+    return SDL_SCANCODE_UNKNOWN;
+}
+
+// Keys that never count as "any key": Caps Lock and the input-method keys,
+// which a player may touch without meaning to play.
+bool IgnoredByAnyKey(int scancode)
+{
+    switch (scancode) {
+    case SDL_SCANCODE_CAPSLOCK:
+    case SDL_SCANCODE_LANG1: case SDL_SCANCODE_LANG2: case SDL_SCANCODE_LANG3:
+    case SDL_SCANCODE_LANG4: case SDL_SCANCODE_LANG5: case SDL_SCANCODE_LANG6:
+    case SDL_SCANCODE_LANG7: case SDL_SCANCODE_LANG8: case SDL_SCANCODE_LANG9:
+    case SDL_SCANCODE_INTERNATIONAL2:   // katakana / hiragana
+    case SDL_SCANCODE_INTERNATIONAL4:   // henkan
+    case SDL_SCANCODE_INTERNATIONAL5:   // muhenkan
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr int fullDeflection = 1000;
+// The usual dead zone of a game controller's left stick, about a quarter of its travel.
+constexpr double deadZone = 7849.0 / 32767.0;
+// A stick past half way also sets the direction bits.
+constexpr int directionThreshold = 500;
+constexpr int triggerThreshold = 8000;
+constexpr int keyboardInput = 0x1000;
+
+// Button n of pad 1 sets bit 0x10 << (n - 1). The face button a player presses
+// to confirm (A, or the cross) is button 3, the game's confirm bit.
+struct ButtonBit {
+    SDL_GameControllerButton button;
+    int number;
+};
+constexpr ButtonBit controllerButtons[] = {
+    {SDL_CONTROLLER_BUTTON_X, 1}, {SDL_CONTROLLER_BUTTON_Y, 2},
+    {SDL_CONTROLLER_BUTTON_A, 3}, {SDL_CONTROLLER_BUTTON_B, 4},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 5}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 6},
+    {SDL_CONTROLLER_BUTTON_BACK, 7}, {SDL_CONTROLLER_BUTTON_START, 8},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, 9}, {SDL_CONTROLLER_BUTTON_RIGHTSTICK, 10},
+    {SDL_CONTROLLER_BUTTON_GUIDE, 11}, {SDL_CONTROLLER_BUTTON_MISC1, 12},
+};
+constexpr int maximumRawButtons = 24;
+
+int ButtonBitOf(int number)
+{
+    return 0x10 << (number - 1);
+}
+
+int HatDirections(Uint8 hat)
+{
+    int bits = 0;
+    if (hat & SDL_HAT_DOWN) bits |= PadDown;
+    if (hat & SDL_HAT_LEFT) bits |= PadLeft;
+    if (hat & SDL_HAT_RIGHT) bits |= PadRight;
+    if (hat & SDL_HAT_UP) bits |= PadUp;
+    return bits;
+}
+
+bool ReadsPad1(int input)
+{
+    return (input & 0xFF) == Pad1;
+}
+
+bool ReadsKeyboard(int input)
+{
+    return (input & keyboardInput) != 0;
+}
+
+}  // namespace
+
+InputReader::~InputReader()
+{
+    Close();
+}
+
+// ---------------------------------------------------------------- life
+
+void InputReader::Open()
+{
+    keys.reset();
+    mouseButtons = 0;
+    mouseInside = SDL_GetMouseFocus() != nullptr;
+    keyForBit.clear();
+    keyForBit[PadConfirm] = KeyC;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        SDL_Log("INPUT: no game controller support: %s", SDL_GetError());
+    OpenFirstPad();
+}
+
+void InputReader::Close()
+{
+    ClosePad();
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void InputReader::OpenFirstPad()
+{
+    if (HasPad() || !SDL_WasInit(SDL_INIT_JOYSTICK)) return;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_IsGameController(i)) {
+            controller = SDL_GameControllerOpen(i);
+            if (controller) padId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+        } else {
+            joystick = SDL_JoystickOpen(i);
+            if (joystick) padId = SDL_JoystickInstanceID(joystick);
+        }
+        if (HasPad()) return;
+    }
+}
+
+void InputReader::ClosePad()
+{
+    if (controller) SDL_GameControllerClose(controller);
+    if (joystick) SDL_JoystickClose(joystick);
+    controller = nullptr;
+    joystick = nullptr;
+    padId = -1;
+}
+
+void InputReader::HandleEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        keys.set(static_cast<std::size_t>(event.key.keysym.scancode));
+        break;
+    case SDL_KEYUP:
+        keys.reset(static_cast<std::size_t>(event.key.keysym.scancode));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        // A click reaches the window only over it.
+        mouseInside = true;
+        mouseButtons |= SDL_BUTTON(event.button.button);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        mouseButtons &= ~SDL_BUTTON(event.button.button);
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_ENTER) mouseInside = true;
+        if (event.window.event == SDL_WINDOWEVENT_LEAVE) mouseInside = false;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            // Keys let go in another window never report their release here.
+            keys.reset();
+            mouseButtons = 0;
+        }
+        break;
+    case SDL_JOYDEVICEADDED:
+    case SDL_CONTROLLERDEVICEADDED:
+        OpenFirstPad();
+        break;
+    case SDL_JOYDEVICEREMOVED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (event.jdevice.which == padId) {
+            ClosePad();
+            OpenFirstPad();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- reading
+
+int InputReader::KeyIsDown(int key) const
+{
+    const SDL_Scancode code = ToSdl(key);
+    return code != SDL_SCANCODE_UNKNOWN && SdlKeyDown(code) ? 1 : 0;
+}
+
+int InputReader::KeyboardDirections() const
+{
+    int bits = 0;
+    if (KeyIsDown(KeyDown) || KeyIsDown(KeyNum2)) bits |= PadDown;
+    if (KeyIsDown(KeyLeft) || KeyIsDown(KeyNum4)) bits |= PadLeft;
+    if (KeyIsDown(KeyRight) || KeyIsDown(KeyNum6)) bits |= PadRight;
+    if (KeyIsDown(KeyUp) || KeyIsDown(KeyNum8)) bits |= PadUp;
+    return bits;
+}
+
+void InputReader::ScaleStick(int rawX, int rawY, int* x, int* y)
+{
+    const double fx = std::clamp(rawX / 32767.0, -1.0, 1.0);
+    const double fy = std::clamp(rawY / 32767.0, -1.0, 1.0);
+    const double length = std::hypot(fx, fy);
+    if (length <= deadZone) {
+        *x = 0;
+        *y = 0;
+        return;
+    }
+    // Past the dead zone the deflection starts again from 0 and reaches full at the rim.
+    const double scaled = std::min(1.0, (length - deadZone) / (1.0 - deadZone)) / length;
+    *x = std::clamp(static_cast<int>(std::lround(fx * scaled * fullDeflection)), -fullDeflection, fullDeflection);
+    *y = std::clamp(static_cast<int>(std::lround(fy * scaled * fullDeflection)), -fullDeflection, fullDeflection);
+}
+
+void InputReader::PadAxes(int* x, int* y) const
+{
+    int rawX = 0, rawY = 0;
+    if (controller) {
+        rawX = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX);
+        rawY = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY);
+    } else if (joystick && SDL_JoystickNumAxes(joystick) >= 2) {
+        rawX = SDL_JoystickGetAxis(joystick, 0);
+        rawY = SDL_JoystickGetAxis(joystick, 1);
+    }
+    ScaleStick(rawX, rawY, x, y);
+}
+
+int InputReader::PadCross() const
+{
+    if (controller) {
+        int bits = 0;
+        if (SDL_GameControllerGetButton(controller, SDL_CONTROLLER_BUTTON_DPAD_DOWN)) bits |= PadDown;
+        if (SDL_GameControllerGetButton(controller, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) bits |= PadLeft;
+        if (SDL_GameControllerGetButton(controller, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) bits |= PadRight;
+        if (SDL_GameControllerGetButton(controller, SDL_CONTROLLER_BUTTON_DPAD_UP)) bits |= PadUp;
+        return bits;
+    }
+    if (joystick && SDL_JoystickNumHats(joystick) > 0) return HatDirections(SDL_JoystickGetHat(joystick, 0));
+    return 0;
+}
+
+int InputReader::PadOnlyButtons() const
+{
+    int bits = PadCross();
+    if (controller) {
+        for (const ButtonBit& b : controllerButtons)
+            if (SDL_GameControllerGetButton(controller, b.button)) bits |= ButtonBitOf(b.number);
+    } else if (joystick) {
+        const int count = std::min(SDL_JoystickNumButtons(joystick), maximumRawButtons);
+        for (int i = 0; i < count; ++i)
+            if (SDL_JoystickGetButton(joystick, i)) bits |= ButtonBitOf(i + 1);
+    }
+    int x = 0, y = 0;
+    PadAxes(&x, &y);
+    if (y >= directionThreshold) bits |= PadDown;
+    if (x <= -directionThreshold) bits |= PadLeft;
+    if (x >= directionThreshold) bits |= PadRight;
+    if (y <= -directionThreshold) bits |= PadUp;
+    return bits;
+}
+
+int InputReader::PadButtons(int input) const
+{
+    int bits = 0;
+    if (ReadsKeyboard(input)) {
+        bits |= KeyboardDirections();
+        for (const auto& [bit, key] : keyForBit)
+            if (KeyIsDown(key)) bits |= bit;
+    }
+    if (ReadsPad1(input)) bits |= PadOnlyButtons();
+    return bits;
+}
+
+void InputReader::PadStick(int input, int* x, int* y) const
+{
+    *x = 0;
+    *y = 0;
+    int directions = 0;
+    if (ReadsPad1(input)) {
+        PadAxes(x, y);
+        // The pad's cross counts as the stick pushed all the way.
+        directions = PadCross();
+    }
+    // The arrow keys and the number pad give full deflection.
+    if (ReadsKeyboard(input)) directions |= KeyboardDirections();
+    const bool left = directions & PadLeft, right = directions & PadRight;
+    const bool up = directions & PadUp, down = directions & PadDown;
+    if (left != right) *x = left ? -fullDeflection : fullDeflection;
+    if (up != down) *y = up ? -fullDeflection : fullDeflection;
+}
+
+void InputReader::BindPadButtonToKey(int pad, int bit, int key)
+{
+    if (pad != Pad1 || bit == 0) return;
+    if (key <= 0)
+        keyForBit.erase(bit);
+    else
+        keyForBit[bit] = key;
+}
+
+int InputReader::AnyInputDown(int flags) const
+{
+    if (flags & InputKeys) {
+        for (int code = 0; code < SDL_NUM_SCANCODES; ++code)
+            if (keys.test(static_cast<std::size_t>(code)) && !IgnoredByAnyKey(code)) return 1;
+    }
+    if ((flags & InputPads) && HasPad()) {
+        if (PadOnlyButtons() != 0) return 1;
+        if (controller) {
+            for (const auto axis : {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT})
+                if (SDL_GameControllerGetAxis(controller, axis) > triggerThreshold) return 1;
+            int rx = 0, ry = 0;
+            ScaleStick(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_RIGHTX),
+                       SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_RIGHTY), &rx, &ry);
+            if (rx != 0 || ry != 0) return 1;
+        }
+        int x = 0, y = 0;
+        PadAxes(&x, &y);
+        if (x != 0 || y != 0) return 1;
+    }
+    if ((flags & InputMouse) && mouseInside && mouseButtons != 0) return 1;
+    return 0;
+}

@@ -1,0 +1,60 @@
+#include "platform/sdl/SdlTestAccess.h"
+
+#include "platform/sdl/SdlBackend.h"
+
+#include <algorithm>
+
+SdlBackend* SdlTestAccess::Current()
+{
+    return dynamic_cast<SdlBackend*>(PlatformCurrentBackend());
+}
+
+FramePixels SdlTestAccess::ReadFrame(SdlBackend& backend)
+{
+    std::lock_guard<std::timed_mutex> lock(backend.mutex);
+    FramePixels frame;
+    if (!backend.HasContext()) return frame;
+    backend.FlushModels();
+    const Viewport v = backend.window.LogicalViewport();
+    frame.width = v.width;
+    frame.height = v.height;
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(v.width) * v.height * 4);
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(v.x, v.y, v.width, v.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    frame.rgba.resize(bottomUp.size());
+    const std::size_t row = static_cast<std::size_t>(v.width) * 4;
+    for (int y = 0; y < v.height; ++y)
+        std::copy_n(bottomUp.data() + row * (v.height - 1 - y), row, frame.rgba.data() + row * y);
+    return frame;
+}
+
+SDL_Window* SdlTestAccess::Window(SdlBackend& backend)
+{
+    std::lock_guard<std::timed_mutex> lock(backend.mutex);
+    return backend.window.Handle();
+}
+
+bool SdlTestAccess::HasPad(SdlBackend& backend)
+{
+    std::lock_guard<std::timed_mutex> lock(backend.mutex);
+    return backend.input.HasPad();
+}
+
+bool SdlTestAccess::UsingDummyAudio(SdlBackend& backend)
+{
+    return backend.sound.UsingDummyDriver();
+}
+
+bool SdlTestAccess::HoldsContext(SdlBackend& backend)
+{
+    std::lock_guard<std::timed_mutex> lock(backend.mutex);
+    return backend.HasContext();
+}
+
+std::size_t SdlTestAccess::QueuedModelDraws(SdlBackend& backend)
+{
+    std::lock_guard<std::timed_mutex> lock(backend.mutex);
+    return backend.modelRenderer.QueuedCount();
+}

@@ -1,0 +1,76 @@
+#include "platform/sdl/ShaderProgram.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace {
+
+// Compiles one stage; 0 (after logging why) when it does not compile.
+GLuint CompileStage(GLenum stage, const char* source, const char* name)
+{
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok) return shader;
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<std::size_t>(length > 1 ? length : 1));
+    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    SDL_Log("VIDEO: shader %s does not compile: %s", name, log.data());
+    glDeleteShader(shader);
+    return 0;
+}
+
+}  // namespace
+
+ShaderProgram::~ShaderProgram()
+{
+    // GL objects are released explicitly while the context is current (Release).
+}
+
+bool ShaderProgram::Build(const char* programName, const char* vertexSource, const char* fragmentSource)
+{
+    Release();
+    name = programName;
+    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, vertexSource, programName);
+    const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, fragmentSource, programName);
+    if (vertex == 0 || fragment == 0) {
+        if (vertex) glDeleteShader(vertex);
+        if (fragment) glDeleteShader(fragment);
+        return false;
+    }
+    program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok) return true;
+    char log[1024] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    SDL_Log("VIDEO: shader %s does not link: %s", programName, log);
+    glDeleteProgram(program);
+    program = 0;
+    return false;
+}
+
+void ShaderProgram::Release()
+{
+    if (program) glDeleteProgram(program);
+    program = 0;
+}
+
+void ShaderProgram::Use() const
+{
+    glUseProgram(program);
+}
+
+GLint ShaderProgram::Uniform(const char* uniformName) const
+{
+    return glGetUniformLocation(program, uniformName);
+}

@@ -1,0 +1,158 @@
+#include "platform/sdl/SoundMixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int sampleRate = 44100;
+constexpr int sampleFrames = 1024;
+constexpr int maximumPlayBuffers = 16;
+
+bool OpenDevice()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(sampleRate, AUDIO_S16SYS, 2, sampleFrames) == 0) return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+}  // namespace
+
+SoundMixer::~SoundMixer()
+{
+    Close();
+}
+
+void SoundMixer::Open()
+{
+    std::lock_guard lock(mutex);
+    if (open) return;
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    open = OpenDevice();
+    if (!open) {
+        // No device: the game runs on silently with the same timing.
+        SDL_Log("AUDIO: could not open a device (%s), using the dummy driver", SDL_GetError());
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        dummy = true;
+        open = OpenDevice();
+        if (!open) SDL_Log("AUDIO: the dummy driver does not start either (%s), no sound", SDL_GetError());
+    } else {
+        const char* driver = SDL_GetCurrentAudioDriver();
+        dummy = driver && SDL_strcmp(driver, "dummy") == 0;
+    }
+    channelCount = 0;
+    if (open) Mix_AllocateChannels(0);
+}
+
+void SoundMixer::Close()
+{
+    std::lock_guard lock(mutex);
+    if (open) Mix_HaltChannel(-1);
+    for (Sound& sound : sounds)
+        if (sound.chunk) Mix_FreeChunk(sound.chunk);
+    sounds.clear();
+    if (open) {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    open = false;
+    channelCount = 0;
+}
+
+bool SoundMixer::IsOpen() const
+{
+    return open;
+}
+
+bool SoundMixer::UsingDummyDriver() const
+{
+    return dummy;
+}
+
+int SoundMixer::MixerVolume(int volume)
+{
+    if (volume <= 0) return 0;
+    if (volume >= 255) return MIX_MAX_VOLUME;
+    // 10 log10(v / 255) decibels: each halving of the value takes 3 dB off.
+    const double decibels = 10.0 * std::log10(volume / 255.0);
+    const double amplitude = std::pow(10.0, decibels / 20.0);
+    return std::clamp(static_cast<int>(std::lround(amplitude * MIX_MAX_VOLUME)), 1, MIX_MAX_VOLUME);
+}
+
+SoundMixer::Sound* SoundMixer::Find(int handle)
+{
+    const long long index = static_cast<long long>(handle) - handleBase;
+    if (index < 0 || index >= static_cast<long long>(sounds.size())) return nullptr;
+    return &sounds[static_cast<std::size_t>(index)];
+}
+
+int SoundMixer::Load(const std::string& path, int playBuffers)
+{
+    {
+        std::lock_guard lock(mutex);
+        if (!open) return -1;
+    }
+    // Decoding takes long (whole music tracks); other threads go on meanwhile.
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) return -1;
+
+    std::lock_guard lock(mutex);
+    if (!open) {
+        Mix_FreeChunk(chunk);
+        return -1;
+    }
+    Sound sound;
+    sound.chunk = chunk;
+    const int buffers = std::clamp(playBuffers, 1, maximumPlayBuffers);
+    for (int i = 0; i < buffers; ++i) sound.channels.push_back(channelCount + i);
+    channelCount += buffers;
+    Mix_AllocateChannels(channelCount);
+    for (const int channel : sound.channels) Mix_Volume(channel, MIX_MAX_VOLUME);
+    sounds.push_back(sound);
+    return handleBase + static_cast<int>(sounds.size()) - 1;
+}
+
+void SoundMixer::Play(int handle, PlayMode mode)
+{
+    std::lock_guard lock(mutex);
+    Sound* sound = Find(handle);
+    if (!sound) return;
+    // Each play takes the next buffer in turn, restarting whatever it still played.
+    const int channel = sound->channels[static_cast<std::size_t>(sound->nextChannel)];
+    sound->nextChannel = (sound->nextChannel + 1) % static_cast<int>(sound->channels.size());
+    Mix_HaltChannel(channel);
+    Mix_Volume(channel, MixerVolume(sound->volume));
+    Mix_PlayChannel(channel, sound->chunk, mode == PlayMode::Loop ? -1 : 0);
+}
+
+void SoundMixer::Stop(int handle)
+{
+    std::lock_guard lock(mutex);
+    Sound* sound = Find(handle);
+    if (!sound) return;
+    for (const int channel : sound->channels) Mix_HaltChannel(channel);
+}
+
+int SoundMixer::IsPlaying(int handle)
+{
+    std::lock_guard lock(mutex);
+    Sound* sound = Find(handle);
+    if (!sound) return 0;
+    for (const int channel : sound->channels)
+        if (Mix_Playing(channel)) return 1;
+    return 0;
+}
+
+void SoundMixer::SetVolume(int volume, int handle)
+{
+    std::lock_guard lock(mutex);
+    Sound* sound = Find(handle);
+    if (!sound) return;
+    sound->volume = volume;
+    for (const int channel : sound->channels) Mix_Volume(channel, MixerVolume(volume));
+}

@@ -1,0 +1,57 @@
+// Sound through SDL_mixer. Every sound is decoded whole into a chunk at load
+// (WAV and MP3 alike) and owns its play buffers: mixer channels reserved for
+// it, which SoundPlay takes in turn, so one sound can sound that many times at
+// once. Without an audio device the mixer runs on SDL's dummy driver: nothing
+// is heard, but sounds still play for their length.
+// Thread-safe: loads may come from one thread while another plays.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+class SoundMixer {
+public:
+    static constexpr int handleBase = 0x30000;
+
+    SoundMixer() = default;
+    ~SoundMixer();
+    SoundMixer(const SoundMixer&) = delete;
+    SoundMixer& operator=(const SoundMixer&) = delete;
+
+    // Opens the audio device, or the dummy driver when there is none.
+    void Open();
+    // Stops everything and frees every sound.
+    void Close();
+    bool IsOpen() const;
+    bool UsingDummyDriver() const;
+
+    int Load(const std::string& path, int playBuffers);
+    void Play(int sound, PlayMode mode);
+    void Stop(int sound);
+    int IsPlaying(int sound);
+    void SetVolume(int volume, int sound);
+
+    // The mixer volume (0..128) for a game volume (0..255): decibels follow
+    // the logarithm of the value, 0 or less is silence, 255 full.
+    static int MixerVolume(int volume);
+
+private:
+    struct Sound {
+        Mix_Chunk* chunk = nullptr;
+        std::vector<int> channels;
+        int nextChannel = 0;
+        int volume = 255;
+    };
+    Sound* Find(int handle);   // callers hold mutex
+
+    std::mutex mutex;
+    bool open = false;
+    bool dummy = false;
+    int channelCount = 0;
+    std::vector<Sound> sounds;
+};
