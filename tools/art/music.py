@@ -158,7 +158,7 @@ def track_neon_rails():
         if bar == 31:
             drum_bar(loop, "drums", bar, "........x.x.xxxx", kit, "snare", 0.7)
         if bar in (4, 12, 20):
-            drum_bar(loop, "drums", bar, "x...............", kit, "crash", 0.8)
+            drum_bar(loop, "drums", bar, "x...............", kit, "crash", 0.5)
         if bar % 2 == 1 and bar < 28:
             drum_bar(loop, "hats", bar, "..............x.", kit, "open_hat", 0.7)
 
@@ -168,7 +168,7 @@ def track_neon_rails():
     return mix(loop, {
         "lead": (0.55, 0.0, 0.25, 0.25), "harmony": (0.6, -0.3, 0.3, 0.2), "bell": (1.2, 0.2, 0.4, 0.3),
         "arp": (0.45, 0.35, 0.25, 0.3), "pad": (0.6, -0.2, 0.5, 0.0), "bass": (0.3, 0.0, 0.0, 0.0),
-        "drums": (0.55, 0.0, 0.1, 0.0), "hats": (3.0, 0.25, 0.1, 0.0)},
+        "drums": (0.55, 0.0, 0.1, 0.0), "hats": (1.9, 0.25, 0.1, 0.0)},
         reverb_seconds=2.0, echo_beats=0.75, seed=11)
 
 
@@ -208,7 +208,7 @@ def track_title():
             drum_bar(loop, "drums", bar, "x...............", kit, "crash", 0.35)
     return mix(loop, {
         "bell": (0.8, 0.15, 0.45, 0.35), "keys": (0.6, -0.25, 0.35, 0.15), "pad": (0.55, 0.0, 0.6, 0.0),
-        "bass": (0.3, 0.0, 0.05, 0.0), "drums": (0.6, 0.0, 0.2, 0.0), "shaker": (4.0, 0.35, 0.2, 0.0)},
+        "bass": (0.3, 0.0, 0.05, 0.0), "drums": (0.6, 0.0, 0.2, 0.0), "shaker": (3.0, 0.35, 0.2, 0.0)},
         reverb_seconds=3.2, echo_beats=1.5, echo_feedback=0.3, seed=22)
 
 
@@ -273,11 +273,11 @@ def track_fanfare():
             drum_bar(loop, "drums", bar, "x.......x.......", kit, "timpani", 0.9)
             drum_bar(loop, "drums", bar, "x.x.x.x.x.x.xxxx" if bar == 31 else "....x.......x...", kit, "snare", 0.55)
         if bar in (4, 12, 20, 28):
-            drum_bar(loop, "drums", bar, "x...............", kit, "crash", 0.9)
+            drum_bar(loop, "drums", bar, "x...............", kit, "crash", 0.55)
     return mix(loop, {
         "brass": (0.6, -0.1, 0.35, 0.1), "lead": (0.6, 0.15, 0.3, 0.2), "chords": (0.45, 0.25, 0.4, 0.0),
         "pad": (0.45, -0.25, 0.5, 0.0), "arp": (0.6, 0.4, 0.2, 0.3), "bass": (0.3, 0.0, 0.0, 0.0),
-        "drums": (0.6, 0.0, 0.2, 0.0), "hats": (3.0, -0.2, 0.1, 0.0)},
+        "drums": (0.6, 0.0, 0.2, 0.0), "hats": (1.9, -0.2, 0.1, 0.0)},
         reverb_seconds=2.6, echo_beats=0.5, echo_feedback=0.25, seed=33)
 
 
@@ -351,7 +351,7 @@ def track_groove():
     return mix(loop, {
         "lead": (0.6, 0.1, 0.35, 0.3), "bell": (1.0, -0.3, 0.4, 0.3), "keys": (0.55, -0.2, 0.3, 0.1),
         "pad": (1.0, 0.2, 0.5, 0.0), "bass": (0.35, 0.0, 0.0, 0.0), "drums": (0.7, 0.0, 0.15, 0.0),
-        "hats": (2.5, 0.3, 0.1, 0.0), "shaker": (3.5, -0.35, 0.15, 0.0)},
+        "hats": (1.6, 0.3, 0.1, 0.0), "shaker": (2.5, -0.35, 0.15, 0.0)},
         reverb_seconds=2.0, echo_beats=0.75, echo_feedback=0.3, seed=44)
 
 
