@@ -12,7 +12,7 @@ import numpy as np
 
 CAMERA_Z = -500.0
 FOV_Y = math.radians(60.0)
-AMBIENT_LIGHT = 0.35
+AMBIENT_LIGHT = 0.5
 
 
 class Mesh:
