@@ -4,8 +4,10 @@
 
 namespace {
 
+constexpr int stageCount = 30;
+
 template <typename Number>
-bool ParseNumber(const std::string& text, Number& value)
+bool ParseNumber(std::string_view text, Number& value)
 {
     if (text.empty()) return false;
     const char* end = text.data() + text.size();
@@ -13,14 +15,39 @@ bool ParseNumber(const std::string& text, Number& value)
     return error == std::errc() && stop == end;
 }
 
+// "A-B" or a single stage "A", both within 0..29 and A <= B.
+bool ParseStages(const std::string& text, int& first, int& last)
+{
+    const std::size_t dash = text.find('-');
+    const std::string_view view(text);
+    if (dash == std::string::npos) {
+        if (!ParseNumber(view, first)) return false;
+        last = first;
+    } else if (!ParseNumber(view.substr(0, dash), first) || !ParseNumber(view.substr(dash + 1), last)) {
+        return false;
+    }
+    return first >= 0 && last < stageCount && first <= last;
+}
+
+bool TakesValue(const std::string& name)
+{
+    return name == "--dir" || name == "--seed" || name == "--frames" || name == "--input" ||
+           name == "--trace" || name == "--stages" || name == "--record";
+}
+
 }  // namespace
 
 std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& arguments, std::string& error)
 {
     SimOptions options;
+    bool stagesGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
-        if (name != "--dir" && name != "--seed" && name != "--frames" && name != "--input" && name != "--trace") {
+        if (name == "--autoplay") {
+            options.autoplay = true;
+            continue;
+        }
+        if (!TakesValue(name)) {
             error = "unknown option '" + name + "'";
             return std::nullopt;
         }
@@ -32,20 +59,36 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& argu
         if (name == "--dir") {
             options.dir = value;
         } else if (name == "--seed") {
-            if (!ParseNumber(value, options.seed)) {
+            if (!ParseNumber(std::string_view(value), options.seed)) {
                 error = "--seed needs a non-negative integer, not '" + value + "'";
                 return std::nullopt;
             }
         } else if (name == "--frames") {
-            if (!ParseNumber(value, options.frames) || options.frames < 0) {
+            if (!ParseNumber(std::string_view(value), options.frames) || options.frames < 0) {
                 error = "--frames needs a non-negative integer, not '" + value + "'";
                 return std::nullopt;
             }
         } else if (name == "--input") {
             options.inputFile = value;
-        } else {
+        } else if (name == "--trace") {
             options.traceFile = value;
+        } else if (name == "--stages") {
+            if (!ParseStages(value, options.firstStage, options.lastStage)) {
+                error = "--stages needs A-B with 0 <= A <= B <= 29, not '" + value + "'";
+                return std::nullopt;
+            }
+            stagesGiven = true;
+        } else {
+            options.recordFile = value;
         }
+    }
+    if (!options.autoplay && (stagesGiven || !options.recordFile.empty())) {
+        error = std::string(stagesGiven ? "--stages" : "--record") + " works only with --autoplay";
+        return std::nullopt;
+    }
+    if (options.autoplay && !options.inputFile.empty()) {
+        error = "--autoplay makes its own input and takes no --input";
+        return std::nullopt;
     }
     return options;
 }

@@ -1,5 +1,9 @@
 // The simulator's command line:
 //   velorin-sim [--dir DIR] [--seed N] [--frames N] [--input FILE] [--trace FILE]
+//               [--autoplay [--stages A-B] [--record FILE]]
+// --autoplay lets the automatic player make the input instead of a script;
+// it reports one line per stage on standard output and writes the trace only
+// when --trace names a file.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +16,12 @@ struct SimOptions {
     std::uint64_t seed = 1;         // seed of the platform's random generator
     std::int64_t frames = 100000;   // stop after this many main-loop frames
     std::string inputFile;          // empty: no input at all
-    std::string traceFile;          // empty: standard output
+    std::string traceFile;          // empty: standard output (autoplay: no trace)
+
+    bool autoplay = false;          // the automatic player makes the input
+    int firstStage = 0;             // autoplay: the stages to clear, 0-based, inclusive
+    int lastStage = 29;
+    std::string recordFile;         // autoplay: where the input it made is written
 
     // Parses the arguments after the program name; on error returns nothing
     // and sets error to a one-line message naming the problem.

@@ -34,6 +34,20 @@ SimResult RunSimulation(const SimOptions& options, std::ostream* trace)
         if (!script) return Failure(error);
     }
 
+    std::optional<TraceWriter> writer;
+    long long frames = 0;
+    return RunGame(options, script, [&](HeadlessBackend& backend) {
+        ++frames;
+        if (trace) {
+            if (!writer) writer.emplace(*trace, backend);
+            writer->WriteFrame();
+        }
+        return frames < options.frames;
+    });
+}
+
+SimResult RunGame(const SimOptions& options, const std::optional<InputScript>& script, const FrameHook& afterFrame)
+{
     std::error_code error;
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(options.dir, error);
@@ -45,12 +59,9 @@ SimResult RunSimulation(const SimOptions& options, std::ostream* trace)
     PlatformUseBackend(std::unique_ptr<PlatformBackend>(backend));
 
     SimResult result;
-    std::optional<TraceWriter> writer;
-    if (trace) writer.emplace(*trace, *backend);
     RunProgram([&]() {
         ++result.frames;
-        if (writer) writer->WriteFrame();
-        return result.frames < options.frames;
+        return afterFrame(*backend);
     });
 
     PlatformUseBackend(nullptr);

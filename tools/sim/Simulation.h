@@ -5,10 +5,15 @@
 // start values.
 #pragma once
 
+#include "platform/headless/InputScript.h"
 #include "tools/sim/SimOptions.h"
 
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
+
+class HeadlessBackend;
 
 struct SimResult {
     int status = 0;              // 0 normal end, 2 bad arguments or script
@@ -17,3 +22,14 @@ struct SimResult {
 };
 
 SimResult RunSimulation(const SimOptions& options, std::ostream* trace);
+
+// Called after every main-loop frame has been presented; returning false ends
+// the run there, as closing the window would.
+using FrameHook = std::function<bool(HeadlessBackend& backend)>;
+
+// The run itself: enters options.dir, starts the game from its start values on
+// a fresh backend seeded with options.seed and following `script` (no input
+// without one), calls afterFrame after every frame, and restores the shared
+// state and the working directory at the end. Ignores options.frames: the
+// hook decides when to stop.
+SimResult RunGame(const SimOptions& options, const std::optional<InputScript>& script, const FrameHook& afterFrame);

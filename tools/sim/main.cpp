@@ -1,5 +1,7 @@
 // velorin-sim: the real game on the headless backend, as fast as the machine
-// allows, driven by an input script and writing a trace of every frame.
+// allows, driven by an input script and writing a trace of every frame; or,
+// with --autoplay, played by the automatic player.
+#include "tools/sim/Autoplayer.h"
 #include "tools/sim/Simulation.h"
 
 #include <cstdio>
@@ -15,8 +17,9 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    // Autoplay reports on standard output, so its trace goes only to a file.
     std::ofstream file;
-    std::ostream* trace = &std::cout;
+    std::ostream* trace = options->autoplay ? nullptr : &std::cout;
     if (!options->traceFile.empty()) {
         file.open(options->traceFile, std::ios::binary);
         if (!file) {
@@ -27,6 +30,10 @@ int main(int argc, char** argv)
     }
 
     std::ios::sync_with_stdio(false);
+    if (options->autoplay) {
+        Autoplayer player(*options, std::cout);
+        return player.Run(trace);
+    }
     const SimResult result = RunSimulation(*options, trace);
     if (result.status != 0) std::fprintf(stderr, "velorin-sim: %s\n", result.error.c_str());
     return result.status;

@@ -1,0 +1,66 @@
+#include "tools/sim/ForkedRun.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
+
+ForkedRun::Side ForkedRun::Start(std::string& report, std::string& error)
+{
+    report.clear();
+    error.clear();
+    int ends[2];
+    if (::pipe(ends) != 0) {
+        error = std::string("cannot make a pipe: ") + std::strerror(errno);
+        return Side::Original;
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        error = std::string("cannot fork: ") + std::strerror(errno);
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return Side::Original;
+    }
+    if (child == 0) {
+        ::close(ends[0]);
+        writeEnd = ends[1];
+        return Side::Copy;
+    }
+
+    // The original reads until the copy closes its end, then reaps it.
+    ::close(ends[1]);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(ends[0], buffer, sizeof buffer);
+        if (got > 0) {
+            report.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    ::close(ends[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        report.clear();
+        error = WIFSIGNALED(status) ? "the copy of the game died of signal " + std::to_string(WTERMSIG(status))
+                                    : "the copy of the game ended without a report";
+    }
+    return Side::Original;
+}
+
+void ForkedRun::Finish(const std::string& report)
+{
+    std::size_t sent = 0;
+    while (sent < report.size()) {
+        const ssize_t put = ::write(writeEnd, report.data() + sent, report.size() - sent);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            ::_exit(3);
+        }
+        sent += static_cast<std::size_t>(put);
+    }
+    ::close(writeEnd);
+    ::_exit(0);
+}
