@@ -136,7 +136,7 @@ int Autoplayer::Run(std::ostream* trace)
         std::ofstream progress(std::filesystem::path(options.dir) / ProgressFileName, std::ios::binary | std::ios::trunc);
         progress << options.firstStage * stageFactor;
         if (!progress) {
-            report << "autoplay: cannot write the progress file in '" << options.dir << "'\n";
+            failure = "cannot write the progress file in '" + options.dir + "'";
             return 2;
         }
     }
@@ -153,7 +153,7 @@ int Autoplayer::Run(std::ostream* trace)
     });
     backend = nullptr;
     if (result.status != 0) {
-        report << "autoplay: " << result.error << "\n";
+        failure = result.error;
         return result.status;
     }
 
@@ -166,14 +166,10 @@ int Autoplayer::Run(std::ostream* trace)
     }
     ReportTotal(failure.empty());
     if (!options.recordFile.empty() && !WriteRecord()) {
-        report << "autoplay: cannot write the record '" << options.recordFile << "'\n";
+        failure = "cannot write the record '" + options.recordFile + "'";
         return 2;
     }
-    if (!failure.empty()) {
-        report << "autoplay failed: " << failure << "\n";
-        return 1;
-    }
-    return 0;
+    return failure.empty() ? 0 : 1;
 }
 
 std::int64_t Autoplayer::Now() const
@@ -354,13 +350,13 @@ void Autoplayer::PlanAttempt(int stage)
             }
             const std::vector<InputScript::Rule> rules = StrokeRules(*stroke, now, ride);
             Outcome outcome;
+            ++record.candidates;
             if (!Verify(rules, ride + stroke->Frames() + verifySlack, outcome)) return;
             if (outcome.kind == Outcome::Kind::Cleared) {
                 Commit(rules);
                 return;
             }
             reason = outcome.text;
-            record.lastFailure = reason;
             if (++candidates >= candidatesPerAttempt) {
                 Stop("stage " + std::to_string(stage) + ": no candidate of " + std::to_string(candidates) +
                      " cleared; the last: " + reason);
@@ -503,10 +499,13 @@ void Autoplayer::ReportStage(int stage)
 {
     const StageRecord& record = stages[stage];
     char line[160];
-    std::snprintf(line, sizeof line, "stage %2d: cleared, %d attempt%s, %lld frames from build to clear\n", stage,
-                  record.attempts, record.attempts == 1 ? "" : "s",
-                  static_cast<long long>(record.cleared - record.firstBuild));
-    report << line << std::flush;
+    std::snprintf(line, sizeof line, "stage %2d: cleared, %d attempt%s, %lld frames from build to clear (%d candidate%s played)",
+                  stage, record.attempts, record.attempts == 1 ? "" : "s",
+                  static_cast<long long>(record.cleared - record.firstBuild), record.candidates,
+                  record.candidates == 1 ? "" : "s");
+    report << line;
+    if (record.attempts > 1) report << "; the attempt before failed: " << record.lastFailure;
+    report << "\n" << std::flush;
 }
 
 void Autoplayer::ReportTotal(bool complete)

@@ -40,6 +40,9 @@ public:
     // could not be cleared or the run ended early, 2 a file or directory failed.
     int Run(std::ostream* trace);
 
+    // Why Run did not return 0: a one-line message.
+    const std::string& Failure() const { return failure; }
+
     // The input made so far (the whole script once Run has returned).
     const InputScript& Script() const { return script; }
 
@@ -60,6 +63,7 @@ private:
 
     struct StageRecord {
         int attempts = 0;
+        int candidates = 0;             // candidates played in copies
         std::int64_t firstBuild = -1;   // the frame that first built the stage
         std::int64_t cleared = -1;      // the frame the goal was reached
         std::string lastFailure;        // why the last attempt or candidate failed

@@ -32,7 +32,10 @@ int main(int argc, char** argv)
     std::ios::sync_with_stdio(false);
     if (options->autoplay) {
         Autoplayer player(*options, std::cout);
-        return player.Run(trace);
+        const int status = player.Run(trace);
+        std::cout.flush();
+        if (status != 0) std::fprintf(stderr, "velorin-sim: %s\n", player.Failure().c_str());
+        return status;
     }
     const SimResult result = RunSimulation(*options, trace);
     if (result.status != 0) std::fprintf(stderr, "velorin-sim: %s\n", result.error.c_str());
