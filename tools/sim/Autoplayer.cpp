@@ -36,6 +36,9 @@ constexpr int freePlayScene = 10;
 constexpr std::int64_t shortForecast = 700;
 constexpr std::int64_t longForecast = 7200;
 constexpr int candidatesPerAttempt = 24;
+// How far beyond each obstacle's reach the rail keeps; after a candidate
+// failed, the next ones keep wider berths in turn.
+constexpr float berths[] = {3.0f, 8.0f, 15.0f};
 constexpr int attemptsPerStage = 3;
 // A copy playing a candidate stops this long after the rail's end should have
 // been reached.
@@ -338,7 +341,8 @@ void Autoplayer::PlanAttempt(int stage)
                 break;
             }
             ++plans;
-            const std::optional<Stroke> stroke = planner.Plan(seen->At(ride));
+            const float berth = berths[candidates % std::size(berths)];
+            const std::optional<Stroke> stroke = planner.Plan(seen->At(ride), berth);
             if (!stroke) {
                 ++ride;
                 continue;

@@ -45,6 +45,9 @@ public:
 
     // The input made so far (the whole script once Run has returned).
     const InputScript& Script() const { return script; }
+    // Frames of the run itself, and frames the copies ran for the search.
+    long long Frames() const { return frames; }
+    long long SearchFrames() const { return searchFrames; }
 
 private:
     // What this process does: the run itself, or one of its copies.
