@@ -12,8 +12,6 @@ namespace {
 constexpr int imageBase = 0x10000;
 constexpr int modelBase = 0x20000;
 constexpr int soundBase = 0x30000;
-constexpr int stickDeadZone = 0;   // the script gives exact values
-constexpr int fullDeflection = 1000;
 
 int Clamp255(int value)
 {
@@ -561,27 +559,7 @@ int HeadlessBackend::KeyIsDown(int key)
 int HeadlessBackend::PadButtons(int input)
 {
     std::lock_guard lock(mutex);
-    if (input != InputKeyboardAndPad1) return 0;
-    const InputState state = Input();
-    int stickX = 0;
-    int stickY = 0;
-    {
-        // Directions follow the stick reading, arrow keys included.
-        const auto& keys = state.keys;
-        stickX = keys[KeyLeft] || keys[KeyNum4] ? -fullDeflection
-                 : keys[KeyRight] || keys[KeyNum6] ? fullDeflection : state.stickX;
-        stickY = keys[KeyUp] || keys[KeyNum8] ? -fullDeflection
-                 : keys[KeyDown] || keys[KeyNum2] ? fullDeflection : state.stickY;
-    }
-    int bits = 0;
-    if (stickY > stickDeadZone) bits |= PadDown;
-    if (stickX < -stickDeadZone) bits |= PadLeft;
-    if (stickX > stickDeadZone) bits |= PadRight;
-    if (stickY < -stickDeadZone) bits |= PadUp;
-    for (int button = 0; button < static_cast<int>(state.padButtons.size()); ++button)
-        if (state.padButtons[button]) bits |= 0x10 << button;
-    if (confirmKey >= 0 && confirmKey < 256 && state.keys[confirmKey]) bits |= PadConfirm;
-    return bits;
+    return input == InputKeyboardAndPad1 ? Input().PadBits(confirmKey) : 0;
 }
 
 void HeadlessBackend::PadStick(int input, int* x, int* y)
@@ -589,16 +567,7 @@ void HeadlessBackend::PadStick(int input, int* x, int* y)
     std::lock_guard lock(mutex);
     *x = 0;
     *y = 0;
-    if (input != InputKeyboardAndPad1) return;
-    const InputState state = Input();
-    const auto& keys = state.keys;
-    const bool left = keys[KeyLeft] || keys[KeyNum4];
-    const bool right = keys[KeyRight] || keys[KeyNum6];
-    const bool up = keys[KeyUp] || keys[KeyNum8];
-    const bool down = keys[KeyDown] || keys[KeyNum2];
-    // Keys give full deflection; opposite keys together cancel out.
-    *x = left || right ? (right - left) * fullDeflection : std::clamp(state.stickX, -fullDeflection, fullDeflection);
-    *y = up || down ? (down - up) * fullDeflection : std::clamp(state.stickY, -fullDeflection, fullDeflection);
+    if (input == InputKeyboardAndPad1) Input().Stick(x, y);
 }
 
 void HeadlessBackend::BindPadButtonToKey(int pad, int bit, int key)
@@ -610,15 +579,7 @@ void HeadlessBackend::BindPadButtonToKey(int pad, int bit, int key)
 int HeadlessBackend::AnyInputDown(int flags)
 {
     std::lock_guard lock(mutex);
-    const InputState state = Input();
-    if (flags & InputKeys) {
-        std::bitset<256> keys = state.keys;
-        keys.reset(KeyCapsLock);
-        if (keys.any()) return 1;
-    }
-    if ((flags & InputPads) && (state.padButtons.any() || state.stickX != 0 || state.stickY != 0)) return 1;
-    if ((flags & InputMouse) && state.mouseDown) return 1;
-    return 0;
+    return Input().AnyDown(flags) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------- sound

@@ -1,4 +1,5 @@
-// What the player holds down on one frame, as the headless backend sees it.
+// What the player holds down on one frame, as a backend without a real
+// keyboard or pad sees it, and how the platform's input readings follow from it.
 #pragma once
 
 #include <bitset>
@@ -12,4 +13,13 @@ struct InputState {
     bool closeRequested = false;   // the window's close box
 
     bool operator==(const InputState&) const = default;
+
+    // The stick reading of keyboard and pad 1: the arrow keys (and number-pad
+    // 2 4 6 8) give full deflection, opposite keys together cancel out.
+    void Stick(int* x, int* y) const;
+    // The pad bits of keyboard and pad 1: directions from Stick, button n at
+    // 0x10 << (n - 1), and the confirm bit also from confirmKey.
+    int PadBits(int confirmKey) const;
+    // Any key but Caps Lock, any pad input, a mouse button: by the flags asked.
+    bool AnyDown(int flags) const;
 };

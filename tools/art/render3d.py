@@ -207,8 +207,8 @@ class Canvas:
         view = np.array([0, 0, self.camera_z]) - centre
         view = view / np.linalg.norm(view)
         half = (to_light + view) / np.linalg.norm(to_light + view)
-        spec = np.clip(n @ half, 0, 1)[:, None] ** power * spc
-        return np.clip(col * (dif * lambert + amb * AMBIENT_LIGHT + emi) + spec, 0, 1)
+        highlight = np.clip(n @ half, 0, 1)[:, None] ** power * spc
+        return np.clip(col * (dif * lambert + amb * AMBIENT_LIGHT + emi) + highlight, 0, 1)
 
     def _triangle(self, p, ns, mat, alpha, additive, write_depth, wire):
         if alpha <= 0:

@@ -326,10 +326,10 @@ class Drums:
 
 def band(x, lo, hi):
     """A band-pass through the spectrum, with soft edges."""
-    spec = np.fft.rfft(x)
+    spectrum = np.fft.rfft(x)
     f = np.fft.rfftfreq(len(x), 1 / SR)
     gain = 1 / (1 + (lo / np.maximum(f, 1)) ** 4) / (1 + (f / hi) ** 4)
-    out = np.fft.irfft(spec * gain, len(x))
+    out = np.fft.irfft(spectrum * gain, len(x))
     return out / (np.sqrt(np.mean(out ** 2)) + 1e-12) * 0.3
 
 
