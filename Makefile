@@ -14,7 +14,7 @@ PACKAGES := cmake make g++ pkg-config \
 # What regenerating the artwork needs (make art).
 ART_PACKAGES := python3 python3-pil python3-numpy imagemagick sox libsox-fmt-mp3 lame
 
-.PHONY: all build run test deps art-deps art clean
+.PHONY: all build run test deps art-deps art screens clean
 
 all: build
 
@@ -41,6 +41,10 @@ test: build
 
 art: art-deps
 	/usr/bin/python3 tools/art/make_art.py
+
+# The README's picture of the game's screens, taken in a real window.
+screens: build art-deps
+	./tools/screens/make-contact-sheet
 
 clean:
 	rm -rf $(BUILD_DIR)
