@@ -4,6 +4,7 @@
 #include "afterplay/CFreePlay_Str.h"
 #include "afterplay/CTitleBack_Str.h"
 #include "app/GameState.h"
+#include "assets/AssetLookup.h"
 #include "play/PlayCamera.h"
 #include "platform/platform.h"
 
@@ -21,7 +22,7 @@ constexpr float titleBackHeight = -50.0f;
 constexpr float freePlayHeight = -150.0f;
 constexpr int clearPicture = 6;      // Clear.jpg
 constexpr int keyPushEffect = 0;
-constexpr std::size_t clearTrack = 2;
+constexpr int clearTrack = 2;
 constexpr int playerModel = 0;
 constexpr std::int32_t titleScene = 1;
 constexpr std::int32_t freePlayScene = 9;
@@ -30,7 +31,7 @@ constexpr std::int32_t closingScene = 11;
 // The scene's music, the third track; -1 while the music is not loaded.
 int ClearMusic()
 {
-    return Game.MusicTracks.size() > clearTrack ? Game.MusicTracks[clearTrack] : -1;
+    return HandleAt(Game.MusicTracks, clearTrack);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "afterplay/FreePlayScene.h"
 
 #include "app/GameState.h"
+#include "assets/AssetLookup.h"
 #include "play/CGoal.h"
 #include "play/CPlayer.h"
 #include "play/DrawNumber.h"
@@ -27,19 +28,6 @@ constexpr float countdownY = 100.0f;
 constexpr float countdownScale = 1.0f;
 constexpr std::int32_t titleScene = 1;
 constexpr std::int32_t closingScene = 11;
-
-// An entry of a loaded list, or -1 (which every platform call ignores).
-int HandleAt(const std::vector<int>& list, std::int32_t index)
-{
-    const auto at = static_cast<std::size_t>(index);
-    return at < list.size() ? list[at] : -1;
-}
-
-// Any entry of a list can come up: RandomInclusive(count - 1).
-std::int32_t RandomIndex(const std::vector<int>& list)
-{
-    return RandomInclusive(static_cast<int>(list.size()) - 1);
-}
 
 }  // namespace
 

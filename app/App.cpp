@@ -3,6 +3,7 @@
 #include "afterplay/ClearScene.h"
 #include "afterplay/FreePlayScene.h"
 #include "app/GameState.h"
+#include "assets/AssetLookup.h"
 #include "app/ProgressFile.h"
 #include "assets/LoadingScene.h"
 #include "play/PlayScene.h"
@@ -139,7 +140,7 @@ void RunClosing()
         if (!WriteProgressFile(stage * stageFactor)) return;  // tried again next frame
         Game.ExitNow = true;
     }
-    const int staffBackground = Game.Backgrounds.size() > 2 ? Game.Backgrounds[2] : -1;
+    const int staffBackground = HandleAt(Game.Backgrounds, 2);
     SetBlend(BlendMode::Alpha, Game.ClosingFade);
     BlitStretched(0, 0, 1280, 720, staffBackground, true);
     SetBlend(BlendMode::None, 0);

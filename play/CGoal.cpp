@@ -1,6 +1,7 @@
 #include "play/CGoal.h"
 
 #include "app/GameState.h"
+#include "assets/AssetLookup.h"
 #include "play/StageTable.h"
 
 namespace {
@@ -16,8 +17,7 @@ constexpr int goalModel = 2;
 
 int CurrentMusic()
 {
-    const auto index = static_cast<std::size_t>(Game.MusicIndex);
-    return index < Game.MusicTracks.size() ? Game.MusicTracks[index] : -1;
+    return HandleAt(Game.MusicTracks, Game.MusicIndex);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "play/PlayScene.h"
 
 #include "app/GameState.h"
+#include "assets/AssetLookup.h"
 #include "play/CGoal.h"
 #include "play/CObstacle.h"
 #include "play/CPlayer.h"
@@ -27,19 +28,6 @@ constexpr int captionSize = 50;
 constexpr int normalTextSize = 20;
 constexpr Colour captionColour{255, 226, 0};
 constexpr const char* caption = "残りステージ";   // "remaining stages"
-
-// An entry of a loaded list, or -1 (which every platform call ignores).
-int HandleAt(const std::vector<int>& list, std::int32_t index)
-{
-    const auto at = static_cast<std::size_t>(index);
-    return at < list.size() ? list[at] : -1;
-}
-
-// A random index into a list: RandomInclusive(count - 1).
-std::int32_t RandomIndex(const std::vector<int>& list)
-{
-    return RandomInclusive(static_cast<int>(list.size()) - 1);
-}
 
 }  // namespace
 

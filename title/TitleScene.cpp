@@ -1,6 +1,7 @@
 #include "title/TitleScene.h"
 
 #include "app/GameState.h"
+#include "assets/AssetLookup.h"
 #include "app/ProgressFile.h"
 #include "platform/platform.h"
 #include "title/CContinued.h"
@@ -25,7 +26,7 @@ constexpr std::int32_t dimmed = 50;
 // The title music, the second track; -1 before the music was loaded.
 int TitleMusic()
 {
-    return Game.MusicTracks.size() > 1 ? Game.MusicTracks[1] : -1;
+    return HandleAt(Game.MusicTracks, 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // relative to the frames a first run shows, so the script does not depend on
 // how long loading takes; from the first frame of play on every frame is
 // placed relative to it.
+#include "support/SimulatorRun.h"
 #include "support/TestWorld.h"
 #include "tools/sim/Simulation.h"
 
@@ -29,21 +30,6 @@ struct TraceLine {
     int musicVolume = 0;
     std::string sounds;
 };
-
-long NumberAfter(const std::string& line, const std::string& key)
-{
-    const std::size_t at = line.find("\"" + key + "\":");
-    if (at == std::string::npos) return -999999;
-    return std::strtol(line.c_str() + at + key.size() + 3, nullptr, 10);
-}
-
-std::string ListAfter(const std::string& line, const std::string& key)
-{
-    const std::size_t at = line.find("\"" + key + "\":[");
-    if (at == std::string::npos) return "";
-    const std::size_t start = at + key.size() + 3;
-    return line.substr(start, line.find(']', start) - start + 1);
-}
 
 class AfterPlayEndToEnd : public ::testing::Test {
 protected:

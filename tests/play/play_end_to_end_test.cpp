@@ -4,6 +4,8 @@
 // second run repeats those presses up to there (the run is a pure function of
 // seed, script and files, so it reaches play on the same frame) and then
 // draws the rail round stage 0's obstacle.
+#include "support/SimulatorRun.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,21 +29,6 @@ struct TraceLine {
     int playAlpha = 0;
     std::string sounds;
 };
-
-long NumberAfter(const std::string& line, const std::string& key)
-{
-    const std::size_t at = line.find("\"" + key + "\":");
-    if (at == std::string::npos) return -999999;
-    return std::strtol(line.c_str() + at + key.size() + 3, nullptr, 10);
-}
-
-std::string ListAfter(const std::string& line, const std::string& key)
-{
-    const std::size_t at = line.find("\"" + key + "\":[");
-    if (at == std::string::npos) return "";
-    const std::size_t start = at + key.size() + 3;
-    return line.substr(start, line.find(']', start) - start + 1);
-}
 
 class PlayEndToEnd : public ::testing::Test {
 protected:

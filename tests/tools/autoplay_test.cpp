@@ -2,6 +2,7 @@
 // thirty stages, a free-play attempt, and ends the game at the staff screen;
 // the script it records replays to the very same trace. Also a run over two
 // stages from Continue, and a run cut short, which must fail loudly.
+#include "support/SimulatorRun.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -13,37 +14,12 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int seed = 11;
-
-struct SimRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-SimRun RunSim(const std::string& arguments)
-{
-    const std::string command = std::string("\"") + VELORIN_SIM + "\" " + arguments + " >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    SimRun run;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadFileText("out.txt");
-    run.err = ReadFileText("err.txt");
-    return run;
-}
-
-long NumberAfter(const std::string& line, const std::string& key, std::size_t from = 0)
-{
-    const std::size_t at = line.find("\"" + key + "\":", from);
-    if (at == std::string::npos) return -999999;
-    return std::strtol(line.c_str() + at + key.size() + 3, nullptr, 10);
-}
 
 // What a trace shows of the outcomes: the stages whose goal was reached in
 // play, the free-play goals reached, the first stage played, and its end.
@@ -96,7 +72,7 @@ protected:
 
 TEST_F(Autoplay, ClearsEveryStageAndFreePlayAndTheRecordReplaysTheSameTrace)
 {
-    const SimRun autoplay = RunSim("--autoplay --seed " + std::to_string(seed) + " --record record.txt --trace auto.txt");
+    const SimulatorRun autoplay = RunSimulatorProgram("--autoplay --seed " + std::to_string(seed) + " --record record.txt --trace auto.txt");
     ASSERT_EQ(autoplay.status, 0) << autoplay.out << autoplay.err;
 
     // One line per stage, in order, then free play and the total.
@@ -125,14 +101,14 @@ TEST_F(Autoplay, ClearsEveryStageAndFreePlayAndTheRecordReplaysTheSameTrace)
 
     // The recorded script, replayed with the same seed (and the same progress
     // file, which the run left as it found it), gives the same trace.
-    const SimRun replay = RunSim("--input record.txt --seed " + std::to_string(seed) + " --trace replay.txt");
+    const SimulatorRun replay = RunSimulatorProgram("--input record.txt --seed " + std::to_string(seed) + " --trace replay.txt");
     ASSERT_EQ(replay.status, 0) << replay.err;
     EXPECT_TRUE(ReadFileText("replay.txt") == trace) << "the replay's trace differs from the autoplay's";
 }
 
 TEST_F(Autoplay, ContinuesFromTheProgressFileItWritesAndSavesTheNextStage)
 {
-    const SimRun autoplay = RunSim("--autoplay --stages 3-4 --seed 2 --record record.txt --trace auto.txt");
+    const SimulatorRun autoplay = RunSimulatorProgram("--autoplay --stages 3-4 --seed 2 --record record.txt --trace auto.txt");
     ASSERT_EQ(autoplay.status, 0) << autoplay.out << autoplay.err;
     EXPECT_EQ(autoplay.out.rfind("stage  3: cleared, ", 0), 0u) << autoplay.out;
     EXPECT_NE(autoplay.out.find("\nstage  4: cleared, "), std::string::npos) << autoplay.out;
@@ -148,7 +124,7 @@ TEST_F(Autoplay, ContinuesFromTheProgressFileItWritesAndSavesTheNextStage)
 
 TEST_F(Autoplay, RunCutShortFailsWithStatusOneAndSaysWhy)
 {
-    const SimRun autoplay = RunSim("--autoplay --frames 600");
+    const SimulatorRun autoplay = RunSimulatorProgram("--autoplay --frames 600");
     EXPECT_EQ(autoplay.status, 1);
     EXPECT_EQ(autoplay.err, "velorin-sim: the run stopped after 600 frames (--frames) before the game ended\n");
     EXPECT_NE(autoplay.out.find("total: 0 of 30 stages cleared"), std::string::npos) << autoplay.out;

@@ -1,4 +1,5 @@
 // The simulator as a program: determinism, its exit codes and its messages.
+#include "support/SimulatorRun.h"
 #include "support/TestWorld.h"
 #include "tools/sim/Simulation.h"
 
@@ -6,28 +7,8 @@
 
 #include <cstdio>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace {
-
-struct SimRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs the simulator binary with arguments, collecting its output streams.
-SimRun RunSim(const std::string& arguments)
-{
-    ScopedWorkDir scratch;
-    const std::string command = std::string(VELORIN_SIM) + " " + arguments + " >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    SimRun run;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadFileText("out.txt");
-    run.err = ReadFileText("err.txt");
-    return run;
-}
 
 TEST(Simulator, SameSeedScriptAndFilesGiveTheSameTrace)
 {
@@ -71,7 +52,8 @@ class SimulatorErrors : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(SimulatorErrors, ExitWithStatusTwoAndOneLine)
 {
     const ErrorCase& c = GetParam();
-    const SimRun run = RunSim(c.arguments);
+    ScopedWorkDir scratch;
+    const SimulatorRun run = RunSimulatorProgram(c.arguments);
     EXPECT_EQ(run.status, 2) << c.name;
     EXPECT_EQ(run.err, std::string("velorin-sim: ") + c.message + "\n") << c.name;
     EXPECT_TRUE(run.out.empty()) << c.name;
@@ -94,14 +76,16 @@ TEST(Simulator, BrokenScriptNamesItsLine)
     ScopedWorkDir dir;
     WriteFileText("bad.txt", "1 Enter\n2-1 Esc\n");
     const std::string path = (dir.Path() / "bad.txt").string();
-    const SimRun run = RunSim("--input " + path);
+    ScopedWorkDir scratch;
+    const SimulatorRun run = RunSimulatorProgram("--input " + path);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "velorin-sim: input script line 2: frame range '2-1' ends before it starts\n");
 }
 
 TEST(Simulator, NormalEndIsStatusZero)
 {
-    const SimRun run = RunSim("--frames 3");
+    ScopedWorkDir scratch;
+    const SimulatorRun run = RunSimulatorProgram("--frames 3");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3);
 }

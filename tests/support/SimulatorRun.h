@@ -1,0 +1,22 @@
+// Test support for the simulator: running build/velorin-sim as a program, and
+// reading values out of its trace lines.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+struct SimulatorRun {
+    int status = -1;   // exit status, -1 when it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs velorin-sim with the arguments in the working directory, which gets
+// its output streams as out.txt and err.txt.
+SimulatorRun RunSimulatorProgram(const std::string& arguments);
+
+// The number after "key": in a trace line (searched from `from`), or -999999.
+long NumberAfter(const std::string& line, const std::string& key, std::size_t from = 0);
+
+// The list after "key": in a trace line, brackets included, or "".
+std::string ListAfter(const std::string& line, const std::string& key);
