@@ -21,6 +21,7 @@ int ImageStore::Add(Picture picture, bool haveContext)
     Entry entry;
     entry.width = picture.width;
     entry.height = picture.height;
+    entry.hasAlpha = picture.HasAlpha();
     entry.pending = std::move(picture.rgba);
     if (haveContext) Upload(entry);
     entries.push_back(std::move(entry));
@@ -44,6 +45,12 @@ void ImageStore::Size(int handle, int* width, int* height) const
     const Entry* entry = Find(handle);
     *width = entry ? entry->width : 0;
     *height = entry ? entry->height : 0;
+}
+
+bool ImageStore::HasAlpha(int handle) const
+{
+    const Entry* entry = Find(handle);
+    return entry && entry->hasAlpha;
 }
 
 GLuint ImageStore::Texture(int handle)

@@ -17,6 +17,7 @@ public:
     int Add(Picture picture, bool haveContext);
     bool Has(int handle) const;
     void Size(int handle, int* width, int* height) const;
+    bool HasAlpha(int handle) const;
     // The texture to draw with (uploading it first if it waited); 0 for a bad handle.
     GLuint Texture(int handle);
     void UploadPending();
@@ -28,6 +29,7 @@ private:
         GLuint texture = 0;
         int width = 0;
         int height = 0;
+        bool hasAlpha = false;
         std::vector<std::uint8_t> pending;   // pixels still to upload
     };
     const Entry* Find(int handle) const;

@@ -191,12 +191,8 @@ void InputReader::HandleEvent(const SDL_Event& event)
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_ENTER) mouseInside = true;
+        // Losing the focus needs nothing here: SDL reports the keys then held as released.
         if (event.window.event == SDL_WINDOWEVENT_LEAVE) mouseInside = false;
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            // Keys let go in another window never report their release here.
-            keys.reset();
-            mouseButtons = 0;
-        }
         break;
     case SDL_JOYDEVICEADDED:
     case SDL_CONTROLLERDEVICEADDED:

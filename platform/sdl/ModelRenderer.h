@@ -2,7 +2,12 @@
 // opacity and per-frame blend modes. Consecutive draws of one model are
 // gathered (Queue) and drawn together as instanced draws when anything else
 // happens (Flush): a rail of thousands of pieces costs a handful of draw
-// calls. Used by SdlBackend on the thread holding the GL context.
+// calls. On a software renderer every vertex and every triangle counts, so
+// each group of triangles is drawn with the smallest shader that serves it
+// (no lighting, lighting, lighting with a highlight; textured or not; one
+// shade per face for flat faces), and a batch whose draws are only moved,
+// not turned or scaled (the rail's pieces), sends three numbers per draw.
+// Used by SdlBackend on the thread holding the GL context.
 #pragma once
 
 #include "platform/sdl/GlHeaders.h"
@@ -36,20 +41,32 @@ public:
     // Draws everything gathered; call before any other drawing or state change.
     void Flush(ModelStore& store, const ModelScene& scene);
     int QueuedModel() const { return queuedModel; }
-    std::size_t QueuedCount() const { return instances.size() / floatsPerInstance; }
+    std::size_t QueuedCount() const { return queuedCount; }
 
 private:
     static constexpr int floatsPerInstance = 21;   // 3 x 4 transform rows, 3 x 3 normal rows
-    void DrawGroups(const ModelEntry& entry, int pass, float opacity, GLsizei count);
-    void SetMaterial(const ModelMaterial& material, float opacity);
+    static constexpr int floatsPerOffset = 3;      // a draw that only moves the model
+    // lighting (none, diffuse, specular) x textured x flat x moved-only
+    static constexpr int variantCount = 3 * 2 * 2 * 2;
+    struct Variant {
+        ShaderProgram program;
+        bool tried = false;
+        GLint viewProjection = -1, camera = -1, toLight = -1;
+        GLint colour = -1, strengths = -1, power = -1, opacity = -1, picture = -1;
+    };
 
-    ShaderProgram program;
+    Variant* Use(const ModelMaterial& material, bool flat, const ModelScene& scene);
+    void DrawGroups(const ModelEntry& entry, const ModelScene& scene, int pass, float opacity, GLsizei count);
+    void PointInstanceAttributes() const;
+    void WidenToFullTransforms();
+
+    std::array<Variant, variantCount> variants;
+    Variant* current = nullptr;
+    std::array<bool, variantCount> sceneSet{};   // scene uniforms given in this flush
     GLuint instanceBuffer = 0;
     std::vector<float> instances;
+    std::size_t queuedCount = 0;
+    bool offsetsOnly = true;                     // every queued draw only moves the model
     int queuedModel = -1;
     float queuedOpacity = 1.0f;
-
-    GLint viewProjectionLocation = -1, cameraLocation = -1, toLightLocation = -1, lightingLocation = -1;
-    GLint colourLocation = -1, strengthsLocation = -1, powerLocation = -1, opacityLocation = -1;
-    GLint texturedLocation = -1, pictureLocation = -1;
 };

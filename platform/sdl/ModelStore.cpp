@@ -59,9 +59,16 @@ ModelEntry ModelEntry::FromMqo(const MqoModel& model, const std::string& folder)
             const GLint first = static_cast<GLint>(entry.vertices.size() / floatsPerVertex);
             if (frame.groups.empty() || frame.groups.back().material != material)
                 frame.groups.push_back({material, first, 0});
-            frame.groups.back().count += 3;
+            ModelGroup& group = frame.groups.back();
+            if (group.count == 0) group.flat = true;
+            group.count += 3;
+            const MqoVertex* corners = &object.vertices[static_cast<std::size_t>(triangle * 3)];
+            for (int corner = 1; corner < 3; ++corner)
+                if (corners[corner].normal.x != corners[0].normal.x || corners[corner].normal.y != corners[0].normal.y ||
+                    corners[corner].normal.z != corners[0].normal.z)
+                    group.flat = false;
             for (int corner = 0; corner < 3; ++corner) {
-                const MqoVertex& v = object.vertices[static_cast<std::size_t>(triangle * 3 + corner)];
+                const MqoVertex& v = corners[corner];
                 entry.vertices.insert(entry.vertices.end(), {v.position.x, v.position.y, v.position.z, v.normal.x,
                                                              v.normal.y, v.normal.z, v.u, v.v});
             }

@@ -31,6 +31,7 @@ struct ModelGroup {
     int material = -1;                 // -1: the plain white material
     GLint first = 0;                   // first vertex
     GLsizei count = 0;                 // vertices
+    bool flat = false;                 // each triangle has one normal: one shade per face
 };
 
 struct ModelFrame {

@@ -33,6 +33,13 @@ std::optional<Picture> Picture::FromSurface(SDL_Surface* surface)
     return picture;
 }
 
+bool Picture::HasAlpha() const
+{
+    for (std::size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return true;
+    return false;
+}
+
 Picture Picture::Cut(int x, int y, int cutWidth, int cutHeight) const
 {
     Picture cell;

@@ -17,6 +17,8 @@ struct Picture {
     // PNG, JPEG or anything else SDL_image reads; nothing when it does not decode.
     static std::optional<Picture> FromFile(const std::string& path);
     static std::optional<Picture> FromSurface(SDL_Surface* surface);
+    // True when some pixel is not fully opaque.
+    bool HasAlpha() const;
     // The rectangle at (x, y); the caller keeps it inside the picture.
     Picture Cut(int x, int y, int cutWidth, int cutHeight) const;
 };

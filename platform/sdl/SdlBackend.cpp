@@ -18,8 +18,9 @@ constexpr float defaultFar = 10000.0f;
 constexpr float smallestNear = 1e-4f;
 constexpr int refreshRate = 60;
 
-using Lock = std::lock_guard<std::timed_mutex>;
-constexpr std::chrono::milliseconds exitLockWait{500};
+using Lock = std::lock_guard<std::mutex>;
+constexpr int exitLockTries = 50;
+constexpr std::chrono::milliseconds exitLockPause{10};
 
 SpriteVertex Corner(float x, float y, float z, float u, float v)
 {
@@ -35,9 +36,15 @@ std::unique_ptr<PlatformBackend> CreateSdlBackend()
 
 SdlBackend::~SdlBackend()
 {
-    // Called from exit() in the middle of a call, the lock is ours already:
-    // leave the rest to the operating system.
-    if (!mutex.try_lock_for(exitLockWait)) return;
+    // Run by exit() in the middle of a call (Xlib ends the process when the
+    // display goes away), the lock is ours already and never comes free:
+    // leave the rest to the operating system instead of waiting for ourselves.
+    bool free = false;
+    for (int i = 0; i < exitLockTries && !free; ++i) {
+        free = mutex.try_lock();
+        if (!free) std::this_thread::sleep_for(exitLockPause);
+    }
+    if (!free) return;
     mutex.unlock();
     End();
     for (auto& [handle, record] : threads)
@@ -67,7 +74,8 @@ void SdlBackend::GiveUpContext()
 {
     if (!HasContext()) return;
     FlushModels();
-    glFlush();
+    // The renderer finishes here, so the next thread starts on an idle context.
+    glFinish();
     window.ReleaseCurrent();
     contextOwner = std::thread::id();
 }
@@ -362,36 +370,58 @@ void SdlBackend::SetBlend(BlendMode mode, int value)
     blend.value = std::clamp(value, 0, 255);
 }
 
-void SdlBackend::DrawScreenQuad(const SpriteVertex quad[4], GLuint texture, bool transparent)
+SpritePicture SdlBackend::SpriteOf(int image, bool transparent)
+{
+    SpritePicture picture;
+    picture.texture = images.Texture(image);
+    picture.hasAlpha = images.HasAlpha(image);
+    picture.transparent = transparent;
+    return picture;
+}
+
+bool SdlBackend::PixelExact(float x, float y, float width, float height, int pictureWidth, int pictureHeight) const
+{
+    const Viewport v = window.LogicalViewport();
+    return v.width == screenWidth && v.height == screenHeight && width == static_cast<float>(pictureWidth) &&
+           height == static_cast<float>(pictureHeight) && x == std::floor(x) && y == std::floor(y);
+}
+
+void SdlBackend::DrawScreenQuad(const SpriteVertex quad[4], SpritePicture picture)
 {
     FlushModels();
     // Over everything drawn so far, without touching the depth buffer.
     sprites.Draw(Mat4::ScreenPixels(static_cast<float>(screenWidth), static_cast<float>(screenHeight)), quad,
-                 texture, blend, transparent, false, false);
+                 picture, blend, false, false);
 }
 
 void SdlBackend::BlitStretched(int x1, int y1, int x2, int y2, int image, bool transparent)
 {
     Lock lock(mutex);
     if (!HasContext() || !graphicsReady) return;
-    const GLuint texture = images.Texture(image);
-    if (!texture) return;
+    SpritePicture picture = SpriteOf(image, transparent);
+    if (!picture.texture) return;
     const float left = static_cast<float>(x1), top = static_cast<float>(y1);
     const float right = static_cast<float>(x2), bottom = static_cast<float>(y2);
+    int width = 0, height = 0;
+    images.Size(image, &width, &height);
+    picture.exact = PixelExact(left, top, right - left, bottom - top, width, height);
     const SpriteVertex quad[4] = {Corner(left, top, 0, 0, 0), Corner(right, top, 0, 1, 0),
                                   Corner(left, bottom, 0, 0, 1), Corner(right, bottom, 0, 1, 1)};
-    DrawScreenQuad(quad, texture, transparent);
+    DrawScreenQuad(quad, picture);
 }
 
 void SdlBackend::BlitRotated(int x, int y, double scale, double angle, int image, bool transparent, bool flip)
 {
     Lock lock(mutex);
     if (!HasContext() || !graphicsReady) return;
-    const GLuint texture = images.Texture(image);
-    if (!texture) return;
+    SpritePicture picture = SpriteOf(image, transparent);
+    if (!picture.texture) return;
     int width = 0, height = 0;
     images.Size(image, &width, &height);
     const double halfWidth = width * scale * 0.5, halfHeight = height * scale * 0.5;
+    picture.exact = angle == 0.0 && scale == 1.0 &&
+                    PixelExact(static_cast<float>(x - halfWidth), static_cast<float>(y - halfHeight),
+                               static_cast<float>(width), static_cast<float>(height), width, height);
     // Screen y points down, so a positive angle turns the picture clockwise.
     const double c = std::cos(angle), s = std::sin(angle);
     auto corner = [&](double dx, double dy, float u, float v) {
@@ -400,7 +430,7 @@ void SdlBackend::BlitRotated(int x, int y, double scale, double angle, int image
     };
     const SpriteVertex quad[4] = {corner(-halfWidth, -halfHeight, 0, 0), corner(halfWidth, -halfHeight, 1, 0),
                                   corner(-halfWidth, halfHeight, 0, 1), corner(halfWidth, halfHeight, 1, 1)};
-    DrawScreenQuad(quad, texture, transparent);
+    DrawScreenQuad(quad, picture);
 }
 
 void SdlBackend::BlitBillboard(Vec3 centre, float anchorX, float anchorY, float width, float angle, int image,
@@ -408,8 +438,8 @@ void SdlBackend::BlitBillboard(Vec3 centre, float anchorX, float anchorY, float 
 {
     Lock lock(mutex);
     if (!HasContext() || !graphicsReady) return;
-    const GLuint texture = images.Texture(image);
-    if (!texture) return;
+    const SpritePicture picture = SpriteOf(image, transparent);
+    if (!picture.texture) return;
     FlushModels();
     int pictureWidth = 0, pictureHeight = 0;
     images.Size(image, &pictureWidth, &pictureHeight);
@@ -427,7 +457,7 @@ void SdlBackend::BlitBillboard(Vec3 centre, float anchorX, float anchorY, float 
     };
     const SpriteVertex quad[4] = {corner(left, top, 0, 0), corner(right, top, 1, 0), corner(left, bottom, 0, 1),
                                   corner(right, bottom, 1, 1)};
-    sprites.Draw(viewProjection, quad, texture, blend, transparent, depthTest, depthWrite);
+    sprites.Draw(viewProjection, quad, picture, blend, depthTest, depthWrite);
 }
 
 // ---------------------------------------------------------------- text
@@ -448,7 +478,9 @@ void SdlBackend::DrawTextLine(int x, int y, const std::string& utf8Text, Colour 
     const float right = left + static_cast<float>(line->width), bottom = top + static_cast<float>(line->height);
     const SpriteVertex quad[4] = {Corner(left, top, 0, 0, 0), Corner(right, top, 0, 1, 0),
                                   Corner(left, bottom, 0, 0, 1), Corner(right, bottom, 0, 1, 1)};
-    DrawScreenQuad(quad, line->texture, true);
+    SpritePicture picture{line->texture, true, true, false};
+    picture.exact = PixelExact(left, top, right - left, bottom - top, line->width, line->height);
+    DrawScreenQuad(quad, picture);
 }
 
 // ---------------------------------------------------------------- models

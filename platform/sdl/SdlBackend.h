@@ -119,12 +119,14 @@ private:
     ModelScene Scene() const;
     void UpdateCamera();
     void SetLogicalViewport();
-    void DrawScreenQuad(const SpriteVertex quad[4], GLuint texture, bool transparent);
+    void DrawScreenQuad(const SpriteVertex quad[4], SpritePicture picture);
+    // Whether a picture of this size drawn with its top left at (x, y), unscaled
+    // and unturned, lands texel for pixel in the window.
+    bool PixelExact(float x, float y, float width, float height, int pictureWidth, int pictureHeight) const;
+    SpritePicture SpriteOf(int image, bool transparent);   // texture 0 for a bad handle
     void ReleaseEverything();
 
-    // Timed, so that a destructor run by exit() inside a call (Xlib ends the
-    // process when the display goes away) does not wait for itself forever.
-    mutable std::timed_mutex mutex;
+    mutable std::mutex mutex;
     bool initialised = false;
     bool windowed = true;
     int screenWidth = 1280;

@@ -11,7 +11,7 @@ SdlBackend* SdlTestAccess::Current()
 
 FramePixels SdlTestAccess::ReadFrame(SdlBackend& backend)
 {
-    std::lock_guard<std::timed_mutex> lock(backend.mutex);
+    std::lock_guard<std::mutex> lock(backend.mutex);
     FramePixels frame;
     if (!backend.HasContext()) return frame;
     backend.FlushModels();
@@ -32,13 +32,13 @@ FramePixels SdlTestAccess::ReadFrame(SdlBackend& backend)
 
 SDL_Window* SdlTestAccess::Window(SdlBackend& backend)
 {
-    std::lock_guard<std::timed_mutex> lock(backend.mutex);
+    std::lock_guard<std::mutex> lock(backend.mutex);
     return backend.window.Handle();
 }
 
 bool SdlTestAccess::HasPad(SdlBackend& backend)
 {
-    std::lock_guard<std::timed_mutex> lock(backend.mutex);
+    std::lock_guard<std::mutex> lock(backend.mutex);
     return backend.input.HasPad();
 }
 
@@ -49,12 +49,21 @@ bool SdlTestAccess::UsingDummyAudio(SdlBackend& backend)
 
 bool SdlTestAccess::HoldsContext(SdlBackend& backend)
 {
-    std::lock_guard<std::timed_mutex> lock(backend.mutex);
+    std::lock_guard<std::mutex> lock(backend.mutex);
     return backend.HasContext();
 }
 
 std::size_t SdlTestAccess::QueuedModelDraws(SdlBackend& backend)
 {
-    std::lock_guard<std::timed_mutex> lock(backend.mutex);
+    std::lock_guard<std::mutex> lock(backend.mutex);
     return backend.modelRenderer.QueuedCount();
+}
+
+void SdlTestAccess::PresentUnpaced(SdlBackend& backend)
+{
+    std::lock_guard<std::mutex> lock(backend.mutex);
+    if (!backend.HasContext()) return;
+    backend.FlushModels();
+    backend.window.Swap();
+    backend.text.EndFrame();
 }

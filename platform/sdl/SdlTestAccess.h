@@ -31,4 +31,7 @@ public:
     static bool UsingDummyAudio(SdlBackend& backend);
     static bool HoldsContext(SdlBackend& backend);   // on the calling thread
     static std::size_t QueuedModelDraws(SdlBackend& backend);
+    // Shows the frame at once (the swap waits for the renderer), without
+    // waiting for the next 1/60 s tick: for timing the drawing alone.
+    static void PresentUnpaced(SdlBackend& backend);
 };

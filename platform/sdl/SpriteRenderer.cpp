@@ -1,6 +1,7 @@
 #include "platform/sdl/SpriteRenderer.h"
 
 #include <cstddef>
+#include <string>
 
 namespace {
 
@@ -16,8 +17,10 @@ void main()
 }
 )";
 
-// Premultiplied output, so one blend function serves opaque and alpha drawing.
-const char* const fragmentSource = R"(#version 330 core
+// SHADER 0: the picture as it is. 1: its alpha scaled. 2: a constant alpha
+// instead of its own. 3: scaled, and clear texels leave no trace even in the
+// depth buffer (billboards that write depth).
+const char* const fragmentBody = R"(
 in vec2 texCoord;
 uniform sampler2D picture;
 uniform float alpha;
@@ -25,11 +28,19 @@ uniform bool useAlpha;
 out vec4 fragColour;
 void main()
 {
-    vec4 texel = texture(picture, texCoord);
-    float a = (useAlpha ? texel.a : 1.0) * alpha;
-    // Clear texels leave no trace, not even in the depth buffer.
+#if SHADER == 0
+    fragColour = texture(picture, texCoord);
+#elif SHADER == 1
+    vec4 t = texture(picture, texCoord);
+    fragColour = vec4(t.rgb, t.a * alpha);
+#elif SHADER == 2
+    fragColour = vec4(texture(picture, texCoord).rgb, alpha);
+#else
+    vec4 t = texture(picture, texCoord);
+    float a = (useAlpha ? t.a : 1.0) * alpha;
     if (a < 0.002) discard;
-    fragColour = vec4(texel.rgb * a, a);
+    fragColour = vec4(t.rgb, a);
+#endif
 }
 )";
 
@@ -37,11 +48,24 @@ void main()
 
 bool SpriteRenderer::Init()
 {
-    if (!program.Build("sprite", vertexSource, fragmentSource)) return false;
-    transformLocation = program.Uniform("transform");
-    alphaLocation = program.Uniform("alpha");
-    useAlphaLocation = program.Uniform("useAlpha");
-    pictureLocation = program.Uniform("picture");
+    for (int shader = 0; shader < shaderCount; ++shader) {
+        Program& p = programs[static_cast<std::size_t>(shader)];
+        const std::string fragment = "#version 330 core\n#define SHADER " + std::to_string(shader) + "\n" + fragmentBody;
+        if (!p.program.Build("sprite", vertexSource, fragment.c_str())) return false;
+        p.transform = p.program.Uniform("transform");
+        p.alpha = p.program.Uniform("alpha");
+        p.picture = p.program.Uniform("picture");
+    }
+
+    glGenSamplers(1, &smoothSampler);
+    glGenSamplers(1, &exactSampler);
+    for (const GLuint sampler : {smoothSampler, exactSampler}) {
+        const GLint filter = sampler == exactSampler ? GL_NEAREST : GL_LINEAR;
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
 
     glGenVertexArrays(1, &vertexArray);
     glGenBuffers(1, &vertexBuffer);
@@ -60,26 +84,43 @@ bool SpriteRenderer::Init()
 
 void SpriteRenderer::Release()
 {
-    program.Release();
+    for (Program& p : programs) p.program.Release();
     if (vertexBuffer) glDeleteBuffers(1, &vertexBuffer);
     if (vertexArray) glDeleteVertexArrays(1, &vertexArray);
+    if (smoothSampler) glDeleteSamplers(1, &smoothSampler);
+    if (exactSampler) glDeleteSamplers(1, &exactSampler);
     vertexBuffer = 0;
     vertexArray = 0;
+    smoothSampler = 0;
+    exactSampler = 0;
 }
 
-void SpriteRenderer::Draw(const Mat4& transform, const SpriteVertex quad[4], GLuint texture, SpriteBlend blend,
-                          bool transparent, bool depthTest, bool depthWrite)
+void SpriteRenderer::Draw(const Mat4& transform, const SpriteVertex quad[4], SpritePicture picture,
+                          SpriteBlend blend, bool depthTest, bool depthWrite)
 {
-    if (!program.Valid() || texture == 0) return;
-    float alpha = 1.0f;
-    if (blend.mode != BlendMode::None) alpha = static_cast<float>(blend.value) / 255.0f;
+    if (picture.texture == 0 || !programs[Plain].program.Valid()) return;
     if (blend.mode != BlendMode::None && blend.value <= 0) return;
+    const float alpha = blend.mode == BlendMode::None ? 1.0f : static_cast<float>(blend.value) / 255.0f;
+    const bool ownAlpha = picture.transparent && picture.hasAlpha;
 
-    glEnable(GL_BLEND);
-    if (blend.mode == BlendMode::Add)
-        glBlendFunc(GL_ONE, GL_ONE);
-    else
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // 1. Blending only where something shows through.
+    const bool blended = blend.mode == BlendMode::Add || alpha < 1.0f || ownAlpha;
+    if (blended) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, blend.mode == BlendMode::Add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    // 2. The plainest shader that gives the right alpha.
+    Shader shader = Plain;
+    if (depthTest && depthWrite && blended)
+        shader = CutOut;
+    else if (blended && !picture.transparent)
+        shader = ConstantAlpha;
+    else if (blended && alpha < 1.0f)
+        shader = ScaledAlpha;
+    const Program& p = programs[shader];
+
     if (depthTest) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -89,13 +130,14 @@ void SpriteRenderer::Draw(const Mat4& transform, const SpriteVertex quad[4], GLu
     glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
     glDisable(GL_CULL_FACE);
 
-    program.Use();
-    glUniformMatrix4fv(transformLocation, 1, GL_FALSE, transform.m.data());
-    glUniform1f(alphaLocation, alpha);
-    glUniform1i(useAlphaLocation, transparent ? 1 : 0);
-    glUniform1i(pictureLocation, 0);
+    p.program.Use();
+    glUniformMatrix4fv(p.transform, 1, GL_FALSE, transform.m.data());
+    glUniform1f(p.alpha, alpha);
+    glUniform1i(p.picture, 0);
+    if (shader == CutOut) glUniform1i(p.program.Uniform("useAlpha"), picture.transparent ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, picture.texture);
+    glBindSampler(0, picture.exact ? exactSampler : smoothSampler);
 
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
@@ -104,4 +146,6 @@ void SpriteRenderer::Draw(const Mat4& transform, const SpriteVertex quad[4], GLu
     glBufferData(GL_ARRAY_BUFFER, sizeof(SpriteVertex) * 4, quad, GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindVertexArray(0);
+    // Models sample with their textures' own settings.
+    glBindSampler(0, 0);
 }

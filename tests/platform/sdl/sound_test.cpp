@@ -1,0 +1,129 @@
+// Sound on SDL's dummy driver: play buffers, playing time, looping, stop and
+// volume, heard through what the mixer actually mixes.
+#include "platform/sdl/GuiWindow.h"
+#include "platform/sdl/SoundMixer.h"
+
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+constexpr auto toneLength = 250ms;   // tone.wav
+
+// The loudest sample the mixer put out since the last reset.
+std::atomic<int> loudest{0};
+
+void HearMix(void*, Uint8* stream, int length)
+{
+    const auto* samples = reinterpret_cast<const Sint16*>(stream);
+    int peak = loudest.load();
+    for (int i = 0; i < length / 2; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+    loudest = peak;
+}
+
+// Channels of the mixer that are playing.
+int PlayingChannels()
+{
+    return Mix_Playing(-1);
+}
+
+class SoundTest : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        if (HasFatalFailure()) return;
+        Mix_HaltChannel(-1);
+        tone = LoadSoundFile(SdlFixture("tone.wav"), 3);
+        ASSERT_NE(tone, -1);
+    }
+    void TearDown() override { Mix_HaltChannel(-1); }
+    int tone = -1;
+};
+
+}  // namespace
+
+TEST_F(SoundTest, RunsOnTheDummyDriver)
+{
+    EXPECT_TRUE(SdlTestAccess::UsingDummyAudio(*backend));
+    EXPECT_EQ(LoadSoundFile(SdlFixture("missing.wav"), 3), -1);
+    EXPECT_EQ(LoadSoundFile(SdlFixture("white.png"), 3), -1);
+    SoundPlay(-1, PlayMode::Once);
+    EXPECT_EQ(SoundIsPlaying(-1), 0);
+}
+
+TEST_F(SoundTest, ThreeBuffersSoundAtOnceAndTakeTurns)
+{
+    SoundPlay(tone, PlayMode::Once);
+    SoundPlay(tone, PlayMode::Once);
+    SoundPlay(tone, PlayMode::Once);
+    EXPECT_EQ(PlayingChannels(), 3);
+    // A fourth play takes the first buffer again, cutting it off.
+    SoundPlay(tone, PlayMode::Once);
+    EXPECT_EQ(PlayingChannels(), 3);
+    SoundStop(tone);
+    EXPECT_EQ(PlayingChannels(), 0);
+    EXPECT_EQ(SoundIsPlaying(tone), 0);
+}
+
+TEST_F(SoundTest, PlaysForItsLengthThenStops)
+{
+    SoundPlay(tone, PlayMode::Once);
+    EXPECT_EQ(SoundIsPlaying(tone), 1);
+    std::this_thread::sleep_for(toneLength / 2);
+    EXPECT_EQ(SoundIsPlaying(tone), 1);
+    std::this_thread::sleep_for(toneLength + 300ms);
+    EXPECT_EQ(SoundIsPlaying(tone), 0);
+}
+
+TEST_F(SoundTest, LoopedSoundPlaysUntilStopped)
+{
+    SoundPlay(tone, PlayMode::Loop);
+    std::this_thread::sleep_for(toneLength * 3);
+    EXPECT_EQ(SoundIsPlaying(tone), 1);
+    SoundStop(tone);
+    EXPECT_EQ(SoundIsPlaying(tone), 0);
+}
+
+TEST_F(SoundTest, VolumeZeroIsSilentAndFullIsHeard)
+{
+    Mix_SetPostMix(HearMix, nullptr);
+    SoundVolume(0, tone);
+    loudest = 0;
+    SoundPlay(tone, PlayMode::Once);
+    std::this_thread::sleep_for(toneLength / 2);
+    EXPECT_EQ(loudest.load(), 0);
+    EXPECT_EQ(SoundIsPlaying(tone), 1);   // silent, but it plays on
+
+    SoundVolume(-20, tone);
+    SoundPlay(tone, PlayMode::Once);
+    std::this_thread::sleep_for(toneLength / 2);
+    EXPECT_EQ(loudest.load(), 0);
+
+    SoundVolume(255, tone);
+    SoundPlay(tone, PlayMode::Once);
+    std::this_thread::sleep_for(toneLength / 2);
+    EXPECT_GT(loudest.load(), 4000);
+    Mix_SetPostMix(nullptr, nullptr);
+}
+
+TEST(SoundVolumeCurve, IsLogarithmicFromSilenceToFull)
+{
+    EXPECT_EQ(SoundMixer::MixerVolume(-5), 0);
+    EXPECT_EQ(SoundMixer::MixerVolume(0), 0);
+    EXPECT_EQ(SoundMixer::MixerVolume(255), MIX_MAX_VOLUME);
+    EXPECT_EQ(SoundMixer::MixerVolume(400), MIX_MAX_VOLUME);
+    // Halving the value takes 3 dB off: the amplitude falls by 1 / sqrt(2).
+    EXPECT_NEAR(SoundMixer::MixerVolume(128), MIX_MAX_VOLUME / std::sqrt(2.0), 1.0);
+    EXPECT_NEAR(SoundMixer::MixerVolume(64), MIX_MAX_VOLUME / 2.0, 1.0);
+    int previous = 0;
+    for (int v = 1; v <= 255; ++v) {
+        EXPECT_GE(SoundMixer::MixerVolume(v), previous) << v;
+        EXPECT_GT(SoundMixer::MixerVolume(v), 0) << v;
+        previous = SoundMixer::MixerVolume(v);
+    }
+}
