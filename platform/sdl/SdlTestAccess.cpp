@@ -9,13 +9,12 @@ SdlBackend* SdlTestAccess::Current()
     return dynamic_cast<SdlBackend*>(PlatformCurrentBackend());
 }
 
-FramePixels SdlTestAccess::ReadFrame(SdlBackend& backend)
+namespace {
+
+// Reads a rectangle of the back buffer, top row first.
+FramePixels ReadBack(const Viewport& v)
 {
-    std::lock_guard<std::mutex> lock(backend.mutex);
     FramePixels frame;
-    if (!backend.HasContext()) return frame;
-    backend.FlushModels();
-    const Viewport v = backend.window.LogicalViewport();
     frame.width = v.width;
     frame.height = v.height;
     std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(v.width) * v.height * 4);
@@ -28,6 +27,26 @@ FramePixels SdlTestAccess::ReadFrame(SdlBackend& backend)
     for (int y = 0; y < v.height; ++y)
         std::copy_n(bottomUp.data() + row * (v.height - 1 - y), row, frame.rgba.data() + row * y);
     return frame;
+}
+
+}  // namespace
+
+FramePixels SdlTestAccess::ReadFrame(SdlBackend& backend)
+{
+    std::lock_guard<std::mutex> lock(backend.mutex);
+    if (!backend.HasContext()) return {};
+    backend.FlushModels();
+    return ReadBack(backend.window.LogicalViewport());
+}
+
+FramePixels SdlTestAccess::ReadWindow(SdlBackend& backend)
+{
+    std::lock_guard<std::mutex> lock(backend.mutex);
+    if (!backend.HasContext()) return {};
+    backend.FlushModels();
+    Viewport whole;
+    backend.window.DrawableSize(&whole.width, &whole.height);
+    return ReadBack(whole);
 }
 
 SDL_Window* SdlTestAccess::Window(SdlBackend& backend)

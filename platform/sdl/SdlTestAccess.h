@@ -26,6 +26,8 @@ public:
     // The logical screen as drawn since the last clear (before PresentFrame
     // shows it), read on the thread holding the GL context.
     static FramePixels ReadFrame(SdlBackend& backend);
+    // The whole window as drawn so far, letterbox bars included.
+    static FramePixels ReadWindow(SdlBackend& backend);
     static SDL_Window* Window(SdlBackend& backend);
     static bool HasPad(SdlBackend& backend);
     static bool UsingDummyAudio(SdlBackend& backend);

@@ -152,3 +152,44 @@ TEST_F(GuiTest, BadHandlesDrawNothing)
     const FramePixels frame = Frame();
     EXPECT_TRUE(PixelIs(frame, 640, 360, {0, 0, 0}, 0));
 }
+
+TEST_F(GuiTest, ResizedWindowShowsTheScreenLetterboxed)
+{
+    SDL_Window* window = SdlTestAccess::Window(*backend);
+    const int white = LoadImageFile(SdlFixture("white.png"));
+    // Wider than 16 : 9: bars left and right. Taller: bars above and below.
+    struct Size { int width, height; int barX, barY; };
+    for (const Size size : {Size{1600, 720, 160, 0}, Size{640, 480, 0, 60}}) {
+        SDL_SetWindowSize(window, size.width, size.height);
+        for (int i = 0; i < 50; ++i) {
+            PumpMessages();
+            int w = 0, h = 0;
+            SDL_GL_GetDrawableSize(window, &w, &h);
+            if (w == size.width && h == size.height) break;
+            SDL_Delay(10);
+        }
+        ClearDrawTarget();
+        BlitStretched(0, 0, 1280, 720, white, false);
+        const FramePixels frame = SdlTestAccess::ReadWindow(*backend);
+        ASSERT_EQ(frame.width, size.width);
+        ASSERT_EQ(frame.height, size.height);
+        EXPECT_TRUE(PixelIs(frame, size.width / 2, size.height / 2, {255, 255, 255}));
+        if (size.barX > 0) {
+            EXPECT_TRUE(PixelIs(frame, size.barX / 2, size.height / 2, {0, 0, 0}));
+            EXPECT_TRUE(PixelIs(frame, size.width - size.barX / 2, size.height / 2, {0, 0, 0}));
+            EXPECT_TRUE(PixelIs(frame, size.barX + 2, size.height / 2, {255, 255, 255}));
+        } else {
+            EXPECT_TRUE(PixelIs(frame, size.width / 2, size.barY / 2, {0, 0, 0}));
+            EXPECT_TRUE(PixelIs(frame, size.width / 2, size.height - size.barY / 2, {0, 0, 0}));
+            EXPECT_TRUE(PixelIs(frame, size.width / 2, size.barY + 2, {255, 255, 255}));
+        }
+    }
+    SDL_SetWindowSize(window, 1280, 720);
+    for (int i = 0; i < 50; ++i) {
+        PumpMessages();
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        if (w == 1280 && h == 720) break;
+        SDL_Delay(10);
+    }
+}

@@ -59,6 +59,19 @@ TEST_F(GuiTest, LitFrontFaceShowsAndItsBackIsCulled)
     EXPECT_TRUE(PixelIs(frame, ScreenX(0), ScreenY(150), {77, 0, 0}, 4));
 }
 
+TEST_F(GuiTest, TextureComesFromTheModelsFolderTheRightWayUp)
+{
+    // The quadrants picture on a 100-unit quad: red, green over blue, white.
+    const int quad = LoadModelFile(SdlFixture("textured_quad.mqo"));
+    ASSERT_NE(quad, -1);
+    DrawAt(quad, {0, 0, 0});
+    const FramePixels frame = Frame();
+    EXPECT_TRUE(PixelIs(frame, ScreenX(-25), ScreenY(25), red));
+    EXPECT_TRUE(PixelIs(frame, ScreenX(25), ScreenY(25), {0, 255, 0}));
+    EXPECT_TRUE(PixelIs(frame, ScreenX(-25), ScreenY(-25), blue));
+    EXPECT_TRUE(PixelIs(frame, ScreenX(25), ScreenY(-25), white));
+}
+
 TEST_F(GuiTest, NearerModelsHideFartherOnesWhateverTheOrder)
 {
     const int red = LoadModelFile(SdlFixture("front_quad.mqo"));
