@@ -25,16 +25,6 @@ bool CClearStr::Fade()
     return true;
 }
 
-bool CClearStr::UpHeld()
-{
-    return KeyIsDown(KeyUp) == 1 || Game.StickY < 0;
-}
-
-bool CClearStr::DownHeld()
-{
-    return KeyIsDown(KeyDown) == 1 || Game.StickY > 0;
-}
-
 void CClearStr::Highlight(bool on)
 {
     selected = on ? 1 : 0;

@@ -27,8 +27,6 @@ protected:
     // Once the choice is confirmed or quit is requested the caption only fades;
     // true when that happened this frame.
     bool Fade();
-    static bool UpHeld();         // Up arrow or the stick pushed up, as a level
-    static bool DownHeld();       // Down arrow or the stick pushed down
     void Highlight(bool on);
     // The caption's picture as a billboard, alpha-blended with `alpha`.
     void DrawImage(int image) const;

@@ -1,6 +1,7 @@
 #include "afterplay/CFreePlay_Str.h"
 
 #include "app/GameState.h"
+#include "app/MenuInput.h"
 
 namespace {
 
@@ -11,8 +12,8 @@ constexpr int freePlayImage = 7;   // FreePlay.png
 void CFreePlay_Str::Update()
 {
     if (Fade()) return;
-    if (UpHeld()) Highlight(false);
-    if (DownHeld()) Highlight(true);
+    if (MenuUpHeld()) Highlight(false);
+    if (MenuDownHeld()) Highlight(true);
 }
 
 void CFreePlay_Str::Draw()

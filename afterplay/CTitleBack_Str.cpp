@@ -1,6 +1,7 @@
 #include "afterplay/CTitleBack_Str.h"
 
 #include "app/GameState.h"
+#include "app/MenuInput.h"
 
 namespace {
 
@@ -11,8 +12,8 @@ constexpr int titleBackImage = 8;   // TitleBack.png
 void CTitleBack_Str::Update()
 {
     if (Fade()) return;
-    if (UpHeld()) Highlight(true);
-    if (DownHeld()) Highlight(false);
+    if (MenuUpHeld()) Highlight(true);
+    if (MenuDownHeld()) Highlight(false);
 }
 
 void CTitleBack_Str::Draw()

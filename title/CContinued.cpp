@@ -1,6 +1,7 @@
 #include "title/CContinued.h"
 
 #include "app/GameState.h"
+#include "app/MenuInput.h"
 #include "platform/platform.h"
 
 namespace {
@@ -24,12 +25,12 @@ void CContinued::Update()
     if (Game.TitleDecided) {
         alpha -= decidedFade;
     } else {
-        if (KeyIsDown(KeyUp) == 1 || Game.StickY < 0) {
+        if (MenuUpHeld()) {
             state = 0;
             alpha = dimmed;
         }
         // Without a progress file there is nothing to continue.
-        if ((KeyIsDown(KeyDown) == 1 || Game.StickY > 0) && Game.ProgressFileFound) {
+        if (MenuDownHeld() && Game.ProgressFileFound) {
             state = 1;
             alpha = highlighted;
         }

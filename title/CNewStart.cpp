@@ -1,6 +1,7 @@
 #include "title/CNewStart.h"
 
 #include "app/GameState.h"
+#include "app/MenuInput.h"
 #include "platform/platform.h"
 
 namespace {
@@ -24,12 +25,12 @@ void CNewStart::Update()
     if (Game.TitleDecided) {
         alpha -= decidedFade;
     } else {
-        if (KeyIsDown(KeyUp) == 1 || Game.StickY < 0) {
+        if (MenuUpHeld()) {
             state = 1;
             alpha = highlighted;
         }
         // Checked second, so Up and Down held together leave Continue highlighted.
-        if ((KeyIsDown(KeyDown) == 1 || Game.StickY > 0) && Game.ProgressFileFound) {
+        if (MenuDownHeld() && Game.ProgressFileFound) {
             state = 0;
             alpha = dimmed;
         }
