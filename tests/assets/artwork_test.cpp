@@ -161,7 +161,7 @@ TEST_F(ArtworkTest, DigitSheetIsTenCellsOf100By150)
 
 TEST_F(ArtworkTest, ModelsLoadWithTheirFrames)
 {
-    const std::array<int, 4> frames = {2, 1, 3, 2};   // Player, Obstacle, Goal, Rail
+    const std::array<int, 4> frames = {2, 1, 3, 1};   // Player, Obstacle, Goal, Rail
     for (std::size_t i = 0; i < Game.Models.size(); ++i) {
         ASSERT_GE(Game.Models[i], 0) << loading->modelNames[i];
         EXPECT_EQ(backend->ModelFrameCount(Game.Models[i]), frames[i]) << loading->modelNames[i];

@@ -352,19 +352,16 @@ def goal():
 
 
 def rail():
-    """One rail piece: a glowing diamond facing the camera (the first object,
-    drawn additively) around a small bright core."""
-    mats = [Material("glow", (0.22, 0.78, 1.00, 0.55), dif=0.0, amb=0.3, emi=1.00),
-            Material("core", (0.85, 1.00, 1.00, 1.0), dif=0.4, amb=0.6, emi=0.90)]
+    """One rail piece: a glowing diamond facing the camera, drawn additively, so
+    the overlapping pieces of a line add up to a bright core. Thousands stand on
+    screen at once, so it is one flat face seen from the front only (the rail
+    never turns)."""
+    mats = [Material("glow", (0.26, 0.82, 1.00, 0.60), dif=0.0, amb=0.3, emi=1.00)]
     glow = Part("glow", smooth=False)
-    r = 4.5
-    diamond = [glow.vertex(p) for p in ((r, 0, -0.5), (0, r, -0.5), (-r, 0, -0.5), (0, -r, -0.5))]
+    r = 3.6
+    diamond = [glow.vertex(p) for p in ((r, 0, 0), (0, r, 0), (-r, 0, 0), (0, -r, 0))]
     glow.face(diamond, 0)
-    glow.face(tuple(reversed(diamond)), 0)
-    core = Part("core", smooth=False)
-    pts, faces = octahedron(1.8, 1.8, 1.8)
-    core.add(pts, faces, 1)
-    return Model(mats, [glow, core])
+    return Model(mats, [glow])
 
 
 MODELS = {"Player.mqo": player, "Obstacle.mqo": obstacle, "Goal.mqo": goal, "Rail.mqo": rail}
