@@ -1,17 +1,6 @@
 #include "title/CNewStart.h"
 
-#include "app/GameState.h"
-#include "app/MenuInput.h"
-#include "platform/platform.h"
-
-namespace {
-
-constexpr std::int32_t highlighted = 255;
-constexpr std::int32_t dimmed = 50;
-constexpr std::int32_t decidedFade = 2;
-constexpr std::int32_t quitFade = 3;
-
-}  // namespace
+#include "title/TitleCaption.h"
 
 CNewStart::CNewStart(Vec3 start, std::int32_t startState, std::int32_t startAlpha)
 {
@@ -22,18 +11,5 @@ CNewStart::CNewStart(Vec3 start, std::int32_t startState, std::int32_t startAlph
 
 void CNewStart::Update()
 {
-    if (Game.TitleDecided) {
-        alpha -= decidedFade;
-    } else {
-        if (MenuUpHeld()) {
-            state = 1;
-            alpha = highlighted;
-        }
-        // Checked second, so Up and Down held together leave Continue highlighted.
-        if (MenuDownHeld() && Game.ProgressFileFound) {
-            state = 0;
-            alpha = dimmed;
-        }
-    }
-    if (Game.QuitRequested) alpha -= quitFade;
+    UpdateTitleCaption(*this, alpha, true);
 }

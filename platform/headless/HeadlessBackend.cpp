@@ -468,37 +468,30 @@ int HeadlessBackend::LoadModelFile(const std::string& path)
     return handle;
 }
 
-void HeadlessBackend::ModelPosition(int model, Vec3 position)
+void HeadlessBackend::SetModelVector(int model, Vec3 ModelSlot::*field, CallKind kind, Vec3 value)
 {
     std::lock_guard lock(mutex);
     ModelSlot* slot = FindModel(model);
     if (!slot) return;
-    slot->position = position;
-    RecordedCall& call = Record(CallKind::ModelPosition);
+    slot->*field = value;
+    RecordedCall& call = Record(kind);
     call.handle = model;
-    call.vector = position;
+    call.vector = value;
+}
+
+void HeadlessBackend::ModelPosition(int model, Vec3 position)
+{
+    SetModelVector(model, &ModelSlot::position, CallKind::ModelPosition, position);
 }
 
 void HeadlessBackend::ModelRotation(int model, Vec3 rotation)
 {
-    std::lock_guard lock(mutex);
-    ModelSlot* slot = FindModel(model);
-    if (!slot) return;
-    slot->rotation = rotation;
-    RecordedCall& call = Record(CallKind::ModelRotation);
-    call.handle = model;
-    call.vector = rotation;
+    SetModelVector(model, &ModelSlot::rotation, CallKind::ModelRotation, rotation);
 }
 
 void HeadlessBackend::ModelScale(int model, Vec3 scale)
 {
-    std::lock_guard lock(mutex);
-    ModelSlot* slot = FindModel(model);
-    if (!slot) return;
-    slot->scale = scale;
-    RecordedCall& call = Record(CallKind::ModelScale);
-    call.handle = model;
-    call.vector = scale;
+    SetModelVector(model, &ModelSlot::scale, CallKind::ModelScale, scale);
 }
 
 void HeadlessBackend::ModelOpacity(int model, float opacity)

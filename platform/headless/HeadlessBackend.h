@@ -168,6 +168,8 @@ private:
     RecordedCall& RecordDraw(CallKind kind);         // with the blend in force
     const ImageSlot* FindImage(int handle) const;
     ModelSlot* FindModel(int handle);
+    // Sets one transform vector of a model and records the call.
+    void SetModelVector(int model, Vec3 ModelSlot::*field, CallKind kind, Vec3 value);
     SoundSlot* FindSound(int handle);
     bool SoundBusy(const SoundSlot& sound) const;
     void AfterLoad(std::unique_lock<std::mutex>& lock);  // lets a started thread present
