@@ -1,6 +1,6 @@
 #include "afterplay/CClearChara.h"
 
-#include "app/GameState.h"
+#include "core/GameState.h"
 
 namespace {
 

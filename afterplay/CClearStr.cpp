@@ -1,6 +1,6 @@
 #include "afterplay/CClearStr.h"
 
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "platform/platform.h"
 
 namespace {

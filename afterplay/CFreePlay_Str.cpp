@@ -1,7 +1,7 @@
 #include "afterplay/CFreePlay_Str.h"
 
-#include "app/GameState.h"
-#include "app/MenuInput.h"
+#include "core/GameState.h"
+#include "core/MenuInput.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "afterplay/CClearChara.h"
 #include "afterplay/CFreePlay_Str.h"
 #include "afterplay/CTitleBack_Str.h"
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "assets/AssetLookup.h"
 #include "play/PlayCamera.h"
 #include "platform/platform.h"

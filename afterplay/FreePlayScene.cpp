@@ -1,6 +1,6 @@
 #include "afterplay/FreePlayScene.h"
 
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "assets/AssetLookup.h"
 #include "play/CGoal.h"
 #include "play/CPlayer.h"

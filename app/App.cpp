@@ -2,9 +2,9 @@
 
 #include "afterplay/ClearScene.h"
 #include "afterplay/FreePlayScene.h"
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "assets/AssetLookup.h"
-#include "app/ProgressFile.h"
+#include "core/ProgressFile.h"
 #include "assets/LoadingScene.h"
 #include "play/PlayScene.h"
 #include "title/IntroScene.h"

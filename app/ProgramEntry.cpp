@@ -1,7 +1,7 @@
 #include "app/ProgramEntry.h"
 
 #include "app/App.h"
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "platform/platform.h"
 
 int RunProgram(const std::function<bool()>& afterFrame)

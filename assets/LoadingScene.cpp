@@ -1,6 +1,6 @@
 #include "assets/LoadingScene.h"
 
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "platform/platform.h"
 
 #include <mutex>

@@ -1,7 +1,7 @@
 // How fast the shell's main loop turns on the headless backend: the frames per
 // second the simulator can reach when the game itself does little.
 #include "app/App.h"
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "platform/headless/HeadlessBackend.h"
 
 #include <benchmark/benchmark.h>

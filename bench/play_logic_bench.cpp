@@ -5,7 +5,7 @@
 // rail (every piece passed, so the search for the next piece runs the whole
 // rail). The scene is rebuilt outside the timing every 1,000 frames so the
 // rail and the fades stay at their starting size.
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "platform/PlatformBackend.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "play/CGoal.h"

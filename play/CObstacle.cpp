@@ -1,6 +1,6 @@
 #include "play/CObstacle.h"
 
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "play/CPlayer.h"
 #include "play/PlayScene.h"
 

@@ -1,7 +1,7 @@
 #include "play/CPlayer.h"
 
-#include "afterplay/FreePlayScene.h"
-#include "app/GameState.h"
+#include "core/GameState.h"
+#include "core/HeldScenes.h"
 #include "play/CGoal.h"
 #include "play/CObstacle.h"
 #include "play/CRail.h"
@@ -85,8 +85,7 @@ void CPlayer::Update()
     if (state == PlayerState::Crashed) FlyAtCamera();
 
     // 6, 7. The piece's box reaching the goal clears it.
-    if (Game.SceneState == 6 && Game.CurrentPlayScene) TestGoal(Game.CurrentPlayScene->goal);
-    if (Game.SceneState == 10 && Game.CurrentFreePlayScene) TestGoal(Game.CurrentFreePlayScene->goal);
+    TestGoal(CurrentGoal());
 }
 
 void CPlayer::RideOnePiece()

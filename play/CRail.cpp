@@ -1,9 +1,8 @@
 #include "play/CRail.h"
 
-#include "afterplay/FreePlayScene.h"
-#include "app/GameState.h"
+#include "core/GameState.h"
+#include "core/HeldScenes.h"
 #include "play/CGoal.h"
-#include "play/PlayScene.h"
 
 namespace {
 
@@ -13,14 +12,6 @@ constexpr std::int32_t arrowNudge = 3;
 constexpr float zoneShrink = 30.0f;    // the goal zone is the goal's box less 30 on x and y
 constexpr float pieceHalf = 1.0f;      // a piece's box is its position +- 1
 constexpr int railModel = 3;
-
-// The goal the head steers for: the play scene's in scene 6, free play's in 10.
-CGoal* TargetGoal()
-{
-    if (Game.SceneState == 6 && Game.CurrentPlayScene) return Game.CurrentPlayScene->goal;
-    if (Game.SceneState == 10 && Game.CurrentFreePlayScene) return Game.CurrentFreePlayScene->goal;
-    return nullptr;
-}
 
 // Open intervals: a piece exactly on the zone's edge is outside.
 bool Overlaps(float centre, float half, float point, float pointHalf)
@@ -114,7 +105,7 @@ void CRail::ReadArrowKeys()
 void CRail::TestGoalZone()
 {
     if (state != RailState::Laying) return;
-    CGoal* goal = TargetGoal();
+    CGoal* goal = CurrentGoal();
     if (!goal) return;
     const Vec3 last = pieces.back()->position;
     const Vec3 centre = goal->position;

@@ -1,6 +1,6 @@
 #include "play/DrawNumber.h"
 
-#include "app/GameState.h"
+#include "core/GameState.h"
 
 void DrawNumber(std::int32_t value, float step, float x, float y, float scale, std::int32_t alpha)
 {

@@ -1,6 +1,6 @@
 #include "play/FixedRandom.h"
 
-#include "app/GameState.h"
+#include "core/GameState.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // double precision and then rounded to float.
 #include "play/CObstacle.h"
 
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "play/FixedRandom.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "play/PlayScene.h"
 
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "assets/AssetLookup.h"
 #include "play/CGoal.h"
 #include "play/CObstacle.h"

@@ -1,6 +1,6 @@
 #include "title/IntroCamera.h"
 
-#include "app/GameState.h"
+#include "core/GameState.h"
 
 IntroCamera::IntroCamera()
 {

@@ -1,6 +1,6 @@
 #include "title/IntroScene.h"
 
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "platform/platform.h"
 #include "title/IntroCamera.h"
 

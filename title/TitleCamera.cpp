@@ -1,6 +1,6 @@
 #include "title/TitleCamera.h"
 
-#include "app/GameState.h"
+#include "core/GameState.h"
 
 TitleCamera::TitleCamera()
 {

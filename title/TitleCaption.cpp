@@ -1,7 +1,7 @@
 #include "title/TitleCaption.h"
 
-#include "app/GameState.h"
-#include "app/MenuInput.h"
+#include "core/GameState.h"
+#include "core/MenuInput.h"
 
 namespace {
 

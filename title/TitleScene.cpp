@@ -1,8 +1,8 @@
 #include "title/TitleScene.h"
 
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "assets/AssetLookup.h"
-#include "app/ProgressFile.h"
+#include "core/ProgressFile.h"
 #include "platform/platform.h"
 #include "title/CContinued.h"
 #include "title/CNewStart.h"

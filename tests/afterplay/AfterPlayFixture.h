@@ -8,7 +8,7 @@
 
 #include "afterplay/FreePlayScene.h"
 #include "app/App.h"
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "support/TestWorld.h"
 
 #include <memory>

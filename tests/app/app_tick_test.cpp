@@ -1,7 +1,7 @@
 // One frame of the shell: input sampling into the shared state, the sticky
 // quit request, the create states and the volume of the effects.
 #include "app/App.h"
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>

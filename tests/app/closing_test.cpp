@@ -1,7 +1,7 @@
 // The closing state and the main loop's ends: the staff screen, the save on
 // the 200th frame, the retry of a failed save, and the window's close box.
 #include "app/App.h"
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "app/ProgramEntry.h"
 #include "support/TestWorld.h"
 

@@ -1,6 +1,6 @@
 // The program's entry: the platform is configured in its fixed order before
 // the game starts, and shut down after it.
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "app/ProgramEntry.h"
 #include "support/TestWorld.h"
 

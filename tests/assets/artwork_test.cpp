@@ -4,7 +4,7 @@
 // not to overlap their neighbours, the digit sheet's cells, the models' sizes
 // against the touch and reach distances, short effects, music of a minute or
 // more). Run from the source tree, where data/ is.
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "assets/LoadingScene.h"
 #include "platform/PlatformBackend.h"
 #include "platform/headless/HeadlessBackend.h"

@@ -1,6 +1,6 @@
 // The asset catalogue: fixed tables in a fixed order, -1 for what is missing,
 // and the lists always complete.
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "assets/LoadingScene.h"
 #include "support/TestWorld.h"
 

@@ -5,7 +5,7 @@
 // track), so that draws and sounds are recorded.
 #pragma once
 
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "platform/PlatformBackend.h"
 #include "platform/headless/HeadlessBackend.h"
 

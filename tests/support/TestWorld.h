@@ -2,7 +2,7 @@
 // the game on a new headless backend with the game's start values.
 #pragma once
 
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "platform/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>

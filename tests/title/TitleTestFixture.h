@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/App.h"
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "platform/PlatformBackend.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/platform.h"

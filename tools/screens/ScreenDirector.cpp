@@ -1,7 +1,7 @@
 #include "tools/screens/ScreenDirector.h"
 
 #include "afterplay/FreePlayScene.h"
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "play/PlayScene.h"
 #include "tools/screens/CaptureBackend.h"
 

@@ -1,7 +1,7 @@
 // velorin-screens FOLDER: plays every screen of the game in the real window
 // and saves a picture of each into FOLDER (see ScreenDirector). It runs in a
 // scratch directory, so the player's own progress file is never touched.
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "app/ProgramEntry.h"
 #include "platform/sdl/SdlBackend.h"
 #include "tools/screens/CaptureBackend.h"

@@ -1,7 +1,7 @@
 #include "tools/sim/Autoplayer.h"
 
 #include "afterplay/FreePlayScene.h"
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "play/CGoal.h"
 #include "play/CObstacle.h"

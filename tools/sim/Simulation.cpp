@@ -1,6 +1,6 @@
 #include "tools/sim/Simulation.h"
 
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "app/ProgramEntry.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "tools/sim/TraceWriter.h"

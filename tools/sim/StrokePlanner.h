@@ -8,7 +8,7 @@
 // it predicts are the pieces the game lays.
 #pragma once
 
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "platform/platform.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "app/ProgressFile.h"
+#include "core/ProgressFile.h"
 
-#include "app/GameState.h"
+#include "core/GameState.h"
 
 #include <cctype>
 #include <cstdint>

@@ -1,14 +1,12 @@
-#include "app/GameState.h"
+#include "core/GameState.h"
 
-#include "afterplay/FreePlayScene.h"
-#include "play/PlayScene.h"
+#include "core/HeldScenes.h"
 
 GameState Game;
 
 void GameState::Reset()
 {
-    delete CurrentPlayScene;
-    delete CurrentFreePlayScene;
+    DestroyHeldScenes();
     static_cast<GameValues&>(*this) = GameValues{};
     LoadingInProgress = true;
     delete LoadingLock;

@@ -2,7 +2,7 @@
 // stick pushed that way (the stick samples of this frame) counts.
 #pragma once
 
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "platform/platform.h"
 
 inline bool MenuUpHeld()

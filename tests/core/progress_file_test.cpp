@@ -1,7 +1,7 @@
 // The progress file: what a stored number means, what damaged files give, and
 // that a failed write never destroys what was stored.
-#include "app/GameState.h"
-#include "app/ProgressFile.h"
+#include "core/GameState.h"
+#include "core/ProgressFile.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>

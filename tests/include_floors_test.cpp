@@ -1,0 +1,153 @@
+// The floors of the house: platform, then core, then the scene folders
+// (assets, play, title, afterplay), then app. No folder includes one above it:
+// every #include of a checked folder's sources names one of the folders its
+// floor may see, and game code includes nothing but platform/platform.h and the
+// standard library. app/, the top floor, is not checked.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Include {
+    bool quoted;       // "..." rather than <...>
+    std::string path;
+};
+
+// The include a source line names, if it is an #include line.
+std::optional<Include> IncludeOf(const std::string& line)
+{
+    static const std::regex pattern(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    std::smatch match;
+    if (!std::regex_search(line, match, pattern)) return std::nullopt;
+    return Include{match[1] == "\"", match[2]};
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// What one folder's sources may include with quotes: these folders (a prefix
+// ending in '/') or these headers. Angle includes are the standard library's
+// alone (no '/', no ".h") where standardOnly is set.
+struct Floor {
+    const char* folder;
+    std::vector<std::string> allowed;
+    bool standardOnly;
+};
+
+const std::string platformHeader = "platform/platform.h";
+
+const Floor floors[] = {
+    {"core", {"core/", platformHeader}, true},
+    {"assets", {"assets/", "core/", platformHeader}, true},
+    {"play", {"play/", "assets/", "core/", platformHeader}, true},
+    {"title", {"title/", "play/", "assets/", "core/", platformHeader}, true},
+    {"afterplay", {"afterplay/", "play/", "assets/", "core/", platformHeader}, true},
+    {"platform", {"platform/"}, false},
+    {"platform/headless", {"platform/"}, false},
+    {"platform/mqo", {"platform/mqo/", platformHeader}, false},
+    {"platform/sdl", {"platform/"}, false},
+};
+
+bool Allowed(const Floor& floor, const Include& include)
+{
+    if (!include.quoted) {
+        return !floor.standardOnly ||
+               (include.path.find('/') == std::string::npos && !include.path.ends_with(".h"));
+    }
+    for (const std::string& allowed : floor.allowed) {
+        if (allowed.ends_with('/') ? StartsWith(include.path, allowed) : include.path == allowed) return true;
+    }
+    return false;
+}
+
+std::vector<fs::path> SourcesOf(const fs::path& folder)
+{
+    std::vector<fs::path> sources;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        const fs::path extension = entry.path().extension();
+        if (entry.is_regular_file() && (extension == ".h" || extension == ".cpp")) sources.push_back(entry.path());
+    }
+    return sources;
+}
+
+// "file:line: include" for every include of the folder's sources its floor may not see.
+std::vector<std::string> Violations(const Floor& floor)
+{
+    std::vector<std::string> found;
+    for (const fs::path& source : SourcesOf(fs::path(VELORIN_SOURCE_DIR) / floor.folder)) {
+        std::ifstream in(source);
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            const std::optional<Include> include = IncludeOf(line);
+            if (include && !Allowed(floor, *include)) {
+                found.push_back(source.filename().string() + ":" + std::to_string(number) + ": " + include->path);
+            }
+        }
+    }
+    return found;
+}
+
+class IncludeFloors : public ::testing::TestWithParam<Floor> {};
+
+TEST_P(IncludeFloors, NoFolderIncludesOneAboveIt)
+{
+    const Floor& floor = GetParam();
+    ASSERT_FALSE(SourcesOf(fs::path(VELORIN_SOURCE_DIR) / floor.folder).empty()) << floor.folder << " holds no sources";
+    for (const std::string& violation : Violations(floor)) ADD_FAILURE() << floor.folder << "/" << violation;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tree, IncludeFloors, ::testing::ValuesIn(floors),
+                         [](const ::testing::TestParamInfo<Floor>& info) {
+                             std::string name = info.param.folder;
+                             for (char& c : name) {
+                                 if (c == '/') c = '_';
+                             }
+                             return name;
+                         });
+
+// The checker itself: what counts as an include, and what a floor lets through.
+struct LineCase {
+    const char* line;
+    bool isInclude;
+    bool allowedInPlay;
+};
+
+const LineCase lineCases[] = {
+    {"#include \"core/GameState.h\"", true, true},
+    {"  #  include \"play/CGoal.h\"", true, true},
+    {"#include \"afterplay/FreePlayScene.h\"", true, false},
+    {"#include \"app/App.h\"", true, false},
+    {"#include \"platform/sdl/SdlBackend.h\"", true, false},
+    {"#include \"platform/platform.h\"", true, true},
+    {"#include <vector>", true, true},
+    {"#include <SDL.h>", true, false},
+    {"#include <GL/gl.h>", true, false},
+    {"// #include \"app/App.h\" is a comment", false, true},
+    {"int include = 1;", false, true},
+};
+
+TEST(IncludeFloorsChecker, ReadsIncludeLinesAndAppliesTheFloor)
+{
+    const Floor& play = *std::find_if(std::begin(floors), std::end(floors),
+                                      [](const Floor& f) { return std::string(f.folder) == "play"; });
+    for (const LineCase& c : lineCases) {
+        const std::optional<Include> include = IncludeOf(c.line);
+        EXPECT_EQ(include.has_value(), c.isInclude) << c.line;
+        if (include) {
+            EXPECT_EQ(Allowed(play, *include), c.allowedInPlay) << c.line;
+        }
+    }
+}
+
+}  // namespace
