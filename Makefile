@@ -9,7 +9,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # What building, running and testing the game needs on Debian 12.
 PACKAGES := cmake make g++ pkg-config \
 	libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev \
-	libgl-dev libgl1-mesa-dri libfontconfig-dev fonts-ipafont-gothic \
+	libgl-dev libgles-dev libgl1-mesa-dri libfontconfig-dev fonts-ipafont-gothic \
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
 # What regenerating the artwork needs (make art).
 ART_PACKAGES := python3 python3-pil python3-numpy imagemagick sox libsox-fmt-mp3 lame

@@ -1,8 +1,9 @@
 // The floors of the house: platform, then core, then the scene folders
 // (assets, play, title, afterplay), then app. No folder includes one above it:
 // every #include of a checked folder's sources names one of the folders its
-// floor may see, and game code includes nothing but platform/platform.h and the
-// standard library. app/, the top floor, is not checked.
+// floor may see, game code includes nothing but platform/platform.h and the
+// standard library, and the GL renderer (platform/gl/) nothing of SDL. app/,
+// the top floor, is not checked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,34 +37,45 @@ bool StartsWith(const std::string& text, const std::string& prefix)
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// Which <...> includes a folder may use.
+enum class Libraries {
+    StandardOnly,   // the standard library's alone: no '/', no ".h"
+    NoSdl,          // anything but SDL
+    Any,
+};
+
 // What one folder's sources may include with quotes: these folders (a prefix
-// ending in '/') or these headers. Angle includes are the standard library's
-// alone (no '/', no ".h") where standardOnly is set.
+// ending in '/') or these headers; and which libraries.
 struct Floor {
     const char* folder;
     std::vector<std::string> allowed;
-    bool standardOnly;
+    Libraries libraries;
 };
 
 const std::string platformHeader = "platform/platform.h";
 
 const Floor floors[] = {
-    {"core", {"core/", platformHeader}, true},
-    {"assets", {"assets/", "core/", platformHeader}, true},
-    {"play", {"play/", "assets/", "core/", platformHeader}, true},
-    {"title", {"title/", "play/", "assets/", "core/", platformHeader}, true},
-    {"afterplay", {"afterplay/", "play/", "assets/", "core/", platformHeader}, true},
-    {"platform", {"platform/"}, false},
-    {"platform/headless", {"platform/"}, false},
-    {"platform/mqo", {"platform/mqo/", platformHeader}, false},
-    {"platform/sdl", {"platform/"}, false},
+    {"core", {"core/", platformHeader}, Libraries::StandardOnly},
+    {"assets", {"assets/", "core/", platformHeader}, Libraries::StandardOnly},
+    {"play", {"play/", "assets/", "core/", platformHeader}, Libraries::StandardOnly},
+    {"title", {"title/", "play/", "assets/", "core/", platformHeader}, Libraries::StandardOnly},
+    {"afterplay", {"afterplay/", "play/", "assets/", "core/", platformHeader}, Libraries::StandardOnly},
+    {"platform", {"platform/"}, Libraries::Any},
+    {"platform/gl", {"platform/gl/", "platform/mqo/", platformHeader}, Libraries::NoSdl},
+    {"platform/headless", {"platform/"}, Libraries::Any},
+    {"platform/mqo", {"platform/mqo/", platformHeader}, Libraries::Any},
+    {"platform/sdl", {"platform/"}, Libraries::Any},
 };
 
 bool Allowed(const Floor& floor, const Include& include)
 {
     if (!include.quoted) {
-        return !floor.standardOnly ||
-               (include.path.find('/') == std::string::npos && !include.path.ends_with(".h"));
+        switch (floor.libraries) {
+        case Libraries::StandardOnly:
+            return include.path.find('/') == std::string::npos && !include.path.ends_with(".h");
+        case Libraries::NoSdl: return !StartsWith(include.path, "SDL");
+        case Libraries::Any: return true;
+        }
     }
     for (const std::string& allowed : floor.allowed) {
         if (allowed.ends_with('/') ? StartsWith(include.path, allowed) : include.path == allowed) return true;
@@ -137,10 +149,14 @@ const LineCase lineCases[] = {
     {"int include = 1;", false, true},
 };
 
+const Floor& FloorOf(const std::string& folder)
+{
+    return *std::find_if(std::begin(floors), std::end(floors), [&](const Floor& f) { return f.folder == folder; });
+}
+
 TEST(IncludeFloorsChecker, ReadsIncludeLinesAndAppliesTheFloor)
 {
-    const Floor& play = *std::find_if(std::begin(floors), std::end(floors),
-                                      [](const Floor& f) { return std::string(f.folder) == "play"; });
+    const Floor& play = FloorOf("play");
     for (const LineCase& c : lineCases) {
         const std::optional<Include> include = IncludeOf(c.line);
         EXPECT_EQ(include.has_value(), c.isInclude) << c.line;
@@ -148,6 +164,16 @@ TEST(IncludeFloorsChecker, ReadsIncludeLinesAndAppliesTheFloor)
             EXPECT_EQ(Allowed(play, *include), c.allowedInPlay) << c.line;
         }
     }
+}
+
+TEST(IncludeFloorsChecker, TheRendererTakesGlButNoSdl)
+{
+    const Floor& gl = FloorOf("platform/gl");
+    EXPECT_TRUE(Allowed(gl, Include{false, "GLES3/gl3.h"}));
+    EXPECT_TRUE(Allowed(gl, Include{true, "platform/mqo/MqoModel.h"}));
+    EXPECT_FALSE(Allowed(gl, Include{false, "SDL.h"}));
+    EXPECT_FALSE(Allowed(gl, Include{false, "SDL_image.h"}));
+    EXPECT_FALSE(Allowed(gl, Include{true, "platform/sdl/GameWindow.h"}));
 }
 
 }  // namespace

@@ -5,16 +5,11 @@
 // may be handed to the loader thread (MakeCurrent / ReleaseCurrent).
 #pragma once
 
+#include "platform/gl/GlSurface.h"
+
 #include <SDL.h>
 
 #include <string>
-
-struct Viewport {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
 
 class GameWindow {
 public:

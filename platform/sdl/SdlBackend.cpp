@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include "platform/sdl/IconData.h"
+#include "platform/sdl/PictureFile.h"
 
 #include <SDL.h>
 
@@ -11,21 +12,11 @@
 
 namespace {
 
-constexpr float verticalFieldOfView = 1.0471976f;   // 60 degrees
-constexpr float defaultCameraDistance = 500.0f;
-constexpr float defaultNear = 0.1f;
-constexpr float defaultFar = 10000.0f;
-constexpr float smallestNear = 1e-4f;
 constexpr int refreshRate = 60;
 
 using Lock = std::lock_guard<std::mutex>;
 constexpr int exitLockTries = 50;
 constexpr std::chrono::milliseconds exitLockPause{10};
-
-SpriteVertex Corner(float x, float y, float z, float u, float v)
-{
-    return SpriteVertex{x, y, z, u, v};
-}
 
 }  // namespace
 
@@ -58,6 +49,16 @@ bool SdlBackend::HasContext() const
     return initialised && contextOwner == std::this_thread::get_id();
 }
 
+Viewport SdlBackend::LogicalViewport() const
+{
+    return window.LogicalViewport();
+}
+
+void SdlBackend::DrawableSize(int* width, int* height) const
+{
+    window.DrawableSize(width, height);
+}
+
 void SdlBackend::TakeContext()
 {
     if (!initialised || contextOwner != std::thread::id()) return;
@@ -67,15 +68,13 @@ void SdlBackend::TakeContext()
     }
     contextOwner = std::this_thread::get_id();
     // Pictures loaded while another thread drew reach the GPU now.
-    images.UploadPending();
+    renderer.UploadPending();
 }
 
 void SdlBackend::GiveUpContext()
 {
     if (!HasContext()) return;
-    FlushModels();
-    // The renderer finishes here, so the next thread starts on an idle context.
-    glFinish();
+    renderer.Finish();
     window.ReleaseCurrent();
     contextOwner = std::thread::id();
 }
@@ -95,6 +94,7 @@ void SdlBackend::SetScreenMode(int width, int height, int, int)
     if (initialised || width <= 0 || height <= 0) return;
     screenWidth = width;
     screenHeight = height;
+    renderer.SetScreenSize(width, height);
 }
 
 void SdlBackend::EnableThreadSafeGraphics(int enable)
@@ -119,16 +119,10 @@ int SdlBackend::Init()
     contextOwner = std::this_thread::get_id();
 
     // The first picture goes up before anything slow (shaders, sound, pads).
-    int width = 0, height = 0;
-    window.DrawableSize(&width, &height);
-    glViewport(0, 0, width, height);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderer.ClearWholeDrawable();
     window.Swap();
 
-    graphicsReady = sprites.Init() && modelRenderer.Init();
-    if (!graphicsReady) SDL_Log("VIDEO: shaders unavailable, nothing will be drawn");
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (!renderer.Start()) SDL_Log("VIDEO: shaders unavailable, nothing will be drawn");
 
     pacer.SetVsync(window.EnableVsyncAt(refreshRate));
     pacer.Start(FramePacer::Clock::now());
@@ -139,26 +133,14 @@ int SdlBackend::Init()
     const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
     PlatformSeedRandom(static_cast<std::uint64_t>(now) ^ (static_cast<std::uint64_t>(tick) << 17));
 
-    blend = SpriteBlend{};
-    lighting = depthTest = depthWrite = true;
-    cameraPosition = {0.0f, 0.0f, -defaultCameraDistance};
-    cameraAxes = CameraAxes::FromAngles(0.0f, 0.0f, 0.0f);
-    UpdateCamera();
     closeRequested = false;
     return 0;
 }
 
 void SdlBackend::ReleaseEverything()
 {
-    const bool haveContext = HasContext();
-    if (haveContext) {
-        FlushModels();
-        sprites.Release();
-        modelRenderer.Release();
-    }
-    text.Release(haveContext);
-    images.ReleaseAll(haveContext);
-    models.ReleaseAll(haveContext);
+    renderer.Release();
+    fonts.Release();
     sound.Close();
     input.Close();
     window.Close();
@@ -171,7 +153,6 @@ void SdlBackend::End()
     if (!initialised) return;
     ReleaseEverything();
     initialised = false;
-    graphicsReady = false;
     contextOwner = std::thread::id();
 }
 
@@ -191,41 +172,32 @@ void SdlBackend::SetWindowIcon(int resource)
 void SdlBackend::SetLighting(int enable)
 {
     Lock lock(mutex);
-    FlushModels();
-    lighting = enable != 0;
+    renderer.SetLighting(enable != 0);
 }
 
 void SdlBackend::SetDepthTest(int enable)
 {
     Lock lock(mutex);
-    FlushModels();
-    depthTest = enable != 0;
+    renderer.SetDepthTest(enable != 0);
 }
 
 void SdlBackend::SetDepthWrite(int enable)
 {
     Lock lock(mutex);
-    FlushModels();
-    depthWrite = enable != 0;
+    renderer.SetDepthWrite(enable != 0);
 }
 
 void SdlBackend::SetLightDirection(Vec3 direction)
 {
     Lock lock(mutex);
-    FlushModels();
-    lightDirection = direction;
+    renderer.SetLightDirection(direction);
 }
 
 void SdlBackend::SetDrawTargetBack()
 {
     Lock lock(mutex);
-    FlushModels();
     // Drawing always goes to the back buffer; choosing it puts the camera back at its start.
-    cameraPosition = {0.0f, 0.0f, -defaultCameraDistance};
-    cameraAxes = CameraAxes::FromAngles(0.0f, 0.0f, 0.0f);
-    nearClip = defaultNear;
-    farClip = defaultFar;
-    UpdateCamera();
+    renderer.ResetCamera();
 }
 
 // ---------------------------------------------------------------- frame
@@ -253,28 +225,10 @@ int SdlBackend::PumpMessages()
     return closeRequested ? 1 : 0;
 }
 
-void SdlBackend::SetLogicalViewport()
-{
-    const Viewport v = window.LogicalViewport();
-    glViewport(v.x, v.y, v.width, v.height);
-}
-
 void SdlBackend::ClearDrawTarget()
 {
     Lock lock(mutex);
-    if (!HasContext()) return;
-    FlushModels();
-    // The whole window, letterbox bars included, then the logical screen inside it.
-    int width = 0, height = 0;
-    window.DrawableSize(&width, &height);
-    glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    SetLogicalViewport();
+    renderer.Clear();
 }
 
 void SdlBackend::PresentFrame()
@@ -283,10 +237,10 @@ void SdlBackend::PresentFrame()
     {
         Lock lock(mutex);
         if (HasContext()) {
-            FlushModels();
+            renderer.Flush();
             window.Swap();
-            text.EndFrame();
-            SetLogicalViewport();
+            renderer.EndFrame();
+            renderer.UseLogicalViewport();
             if (pacer.VsyncIneffective()) {
                 // Swaps come back early: the display does not really wait. Pace ourselves.
                 SDL_GL_SetSwapInterval(0);
@@ -302,162 +256,62 @@ void SdlBackend::PresentFrame()
 
 // ---------------------------------------------------------------- camera
 
-void SdlBackend::UpdateCamera()
-{
-    const float nearDistance = std::max(nearClip, smallestNear);
-    const float farDistance = std::max(farClip, nearDistance * 2.0f);
-    const float aspect = static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
-    viewProjection = Mat4::Perspective(verticalFieldOfView, aspect, nearDistance, farDistance) *
-                     Mat4::View(cameraPosition, cameraAxes.right, cameraAxes.up, cameraAxes.forward);
-}
-
 void SdlBackend::CameraPlace(Vec3 position, float vertical, float horizontal, float twist)
 {
     Lock lock(mutex);
-    FlushModels();
-    cameraPosition = position;
-    cameraAxes = CameraAxes::FromAngles(vertical, horizontal, twist);
-    UpdateCamera();
+    renderer.CameraPlace(position, vertical, horizontal, twist);
 }
 
 void SdlBackend::CameraClip(float nearDistance, float farDistance)
 {
     Lock lock(mutex);
-    FlushModels();
-    nearClip = nearDistance;
-    farClip = farDistance;
-    UpdateCamera();
+    renderer.CameraClip(nearDistance, farDistance);
 }
 
 // ---------------------------------------------------------------- 2D
 
 int SdlBackend::LoadImageFile(const std::string& path)
 {
-    std::optional<Picture> picture = Picture::FromFile(path);
+    std::optional<Picture> picture = LoadPicture(path);
     Lock lock(mutex);
     if (!picture || !initialised) return -1;
-    return images.Add(std::move(*picture), HasContext());
+    return renderer.AddImage(std::move(*picture));
 }
 
 int SdlBackend::LoadImageGrid(const std::string& path, int cellCount, int cellsAcross, int cellsDown,
                               int cellWidth, int cellHeight, int* handles)
 {
     if (!handles) return -1;
-    std::optional<Picture> picture = Picture::FromFile(path);
+    std::optional<Picture> picture = LoadPicture(path);
     Lock lock(mutex);
-    // Every cell must lie inside the picture.
-    const bool fits = picture && initialised && cellCount > 0 && cellsAcross > 0 && cellsDown > 0 &&
-                      cellWidth > 0 && cellHeight > 0 &&
-                      static_cast<long long>(cellCount) <= static_cast<long long>(cellsAcross) * cellsDown &&
-                      static_cast<long long>(cellsAcross) * cellWidth <= picture->width &&
-                      static_cast<long long>(cellsDown) * cellHeight <= picture->height;
-    for (int i = 0; i < cellCount; ++i) {
-        if (!fits) {
-            handles[i] = -1;
-            continue;
-        }
-        const int x = (i % cellsAcross) * cellWidth;
-        const int y = (i / cellsAcross) * cellHeight;
-        handles[i] = images.Add(picture->Cut(x, y, cellWidth, cellHeight), HasContext());
-    }
-    return fits ? 0 : -1;
+    if (!initialised) picture.reset();
+    return renderer.AddImageGrid(picture ? &*picture : nullptr, cellCount, cellsAcross, cellsDown, cellWidth,
+                                 cellHeight, handles);
 }
 
 void SdlBackend::SetBlend(BlendMode mode, int value)
 {
     Lock lock(mutex);
-    blend.mode = mode;
-    blend.value = std::clamp(value, 0, 255);
-}
-
-SpritePicture SdlBackend::SpriteOf(int image, bool transparent)
-{
-    SpritePicture picture;
-    picture.texture = images.Texture(image);
-    picture.hasAlpha = images.HasAlpha(image);
-    picture.transparent = transparent;
-    return picture;
-}
-
-bool SdlBackend::PixelExact(float x, float y, float width, float height, int pictureWidth, int pictureHeight) const
-{
-    const Viewport v = window.LogicalViewport();
-    return v.width == screenWidth && v.height == screenHeight && width == static_cast<float>(pictureWidth) &&
-           height == static_cast<float>(pictureHeight) && x == std::floor(x) && y == std::floor(y);
-}
-
-void SdlBackend::DrawScreenQuad(const SpriteVertex quad[4], SpritePicture picture)
-{
-    FlushModels();
-    // Over everything drawn so far, without touching the depth buffer.
-    sprites.Draw(Mat4::ScreenPixels(static_cast<float>(screenWidth), static_cast<float>(screenHeight)), quad,
-                 picture, blend, false, false);
+    renderer.SetBlend(mode, value);
 }
 
 void SdlBackend::BlitStretched(int x1, int y1, int x2, int y2, int image, bool transparent)
 {
     Lock lock(mutex);
-    if (!HasContext() || !graphicsReady) return;
-    SpritePicture picture = SpriteOf(image, transparent);
-    if (!picture.texture) return;
-    const float left = static_cast<float>(x1), top = static_cast<float>(y1);
-    const float right = static_cast<float>(x2), bottom = static_cast<float>(y2);
-    int width = 0, height = 0;
-    images.Size(image, &width, &height);
-    picture.exact = PixelExact(left, top, right - left, bottom - top, width, height);
-    const SpriteVertex quad[4] = {Corner(left, top, 0, 0, 0), Corner(right, top, 0, 1, 0),
-                                  Corner(left, bottom, 0, 0, 1), Corner(right, bottom, 0, 1, 1)};
-    DrawScreenQuad(quad, picture);
+    renderer.BlitStretched(x1, y1, x2, y2, image, transparent);
 }
 
 void SdlBackend::BlitRotated(int x, int y, double scale, double angle, int image, bool transparent, bool flip)
 {
     Lock lock(mutex);
-    if (!HasContext() || !graphicsReady) return;
-    SpritePicture picture = SpriteOf(image, transparent);
-    if (!picture.texture) return;
-    int width = 0, height = 0;
-    images.Size(image, &width, &height);
-    const double halfWidth = width * scale * 0.5, halfHeight = height * scale * 0.5;
-    picture.exact = angle == 0.0 && scale == 1.0 &&
-                    PixelExact(static_cast<float>(x - halfWidth), static_cast<float>(y - halfHeight),
-                               static_cast<float>(width), static_cast<float>(height), width, height);
-    // Screen y points down, so a positive angle turns the picture clockwise.
-    const double c = std::cos(angle), s = std::sin(angle);
-    auto corner = [&](double dx, double dy, float u, float v) {
-        return Corner(static_cast<float>(x + dx * c - dy * s), static_cast<float>(y + dx * s + dy * c), 0,
-                      flip ? 1.0f - u : u, v);
-    };
-    const SpriteVertex quad[4] = {corner(-halfWidth, -halfHeight, 0, 0), corner(halfWidth, -halfHeight, 1, 0),
-                                  corner(-halfWidth, halfHeight, 0, 1), corner(halfWidth, halfHeight, 1, 1)};
-    DrawScreenQuad(quad, picture);
+    renderer.BlitRotated(x, y, scale, angle, image, transparent, flip);
 }
 
 void SdlBackend::BlitBillboard(Vec3 centre, float anchorX, float anchorY, float width, float angle, int image,
                                bool transparent, bool flip)
 {
     Lock lock(mutex);
-    if (!HasContext() || !graphicsReady) return;
-    const SpritePicture picture = SpriteOf(image, transparent);
-    if (!picture.texture) return;
-    FlushModels();
-    int pictureWidth = 0, pictureHeight = 0;
-    images.Size(image, &pictureWidth, &pictureHeight);
-    const float height = width * static_cast<float>(pictureHeight) / static_cast<float>(pictureWidth);
-    // The anchor (0..1 across from the left, 0..1 down from the top) sits on the centre.
-    const float left = -anchorX * width, right = left + width;
-    const float top = anchorY * height, bottom = top - height;
-    const float c = std::cos(angle), s = std::sin(angle);
-    const Vec3 r = cameraAxes.right, up = cameraAxes.up;
-    auto corner = [&](float dx, float dy, float u, float v) {
-        // Turned clockwise on screen by a positive angle, as BlitRotated turns.
-        const float rx = dx * c + dy * s, ry = -dx * s + dy * c;
-        return Corner(centre.x + r.x * rx + up.x * ry, centre.y + r.y * rx + up.y * ry,
-                      centre.z + r.z * rx + up.z * ry, flip ? 1.0f - u : u, v);
-    };
-    const SpriteVertex quad[4] = {corner(left, top, 0, 0), corner(right, top, 1, 0), corner(left, bottom, 0, 1),
-                                  corner(right, bottom, 1, 1)};
-    sprites.Draw(viewProjection, quad, picture, blend, depthTest, depthWrite);
+    renderer.BlitBillboard(centre, anchorX, anchorY, width, angle, image, transparent, flip);
 }
 
 // ---------------------------------------------------------------- text
@@ -465,22 +319,13 @@ void SdlBackend::BlitBillboard(Vec3 centre, float anchorX, float anchorY, float 
 void SdlBackend::SetTextSize(int pixels)
 {
     Lock lock(mutex);
-    text.SetSize(pixels);
+    renderer.SetTextSize(pixels);
 }
 
 void SdlBackend::DrawTextLine(int x, int y, const std::string& utf8Text, Colour colour, std::optional<Colour> edge)
 {
     Lock lock(mutex);
-    if (!HasContext() || !graphicsReady) return;
-    const TextTexture* line = text.Line(utf8Text, colour, edge);
-    if (!line) return;
-    const float left = static_cast<float>(x - line->offset), top = static_cast<float>(y - line->offset);
-    const float right = left + static_cast<float>(line->width), bottom = top + static_cast<float>(line->height);
-    const SpriteVertex quad[4] = {Corner(left, top, 0, 0, 0), Corner(right, top, 0, 1, 0),
-                                  Corner(left, bottom, 0, 0, 1), Corner(right, bottom, 0, 1, 1)};
-    SpritePicture picture{line->texture, true, true, false};
-    picture.exact = PixelExact(left, top, right - left, bottom - top, line->width, line->height);
-    DrawScreenQuad(quad, picture);
+    renderer.DrawTextLine(x, y, utf8Text, colour, edge, fonts);
 }
 
 // ---------------------------------------------------------------- models
@@ -489,46 +334,40 @@ int SdlBackend::LoadModelFile(const std::string& path)
 {
     const std::optional<MqoModel> document = LoadMqoFile(path);
     if (!document) return -1;
-    ModelEntry entry = ModelEntry::FromMqo(*document, FolderOf(path));
+    ModelEntry entry = ModelEntry::FromMqo(*document, FolderOf(path), LoadPicture);
     Lock lock(mutex);
     if (!initialised) return -1;
-    const int handle = models.Add(std::move(entry));
-    if (HasContext()) modelRenderer.Upload(*models.Find(handle));
-    return handle;
+    return renderer.AddModel(std::move(entry));
 }
 
 void SdlBackend::ModelPosition(int model, Vec3 position)
 {
     Lock lock(mutex);
-    if (ModelEntry* entry = models.Find(model)) entry->position = position;
+    renderer.ModelPosition(model, position);
 }
 
 void SdlBackend::ModelRotation(int model, Vec3 rotation)
 {
     Lock lock(mutex);
-    if (ModelEntry* entry = models.Find(model)) entry->rotation = rotation;
+    renderer.ModelRotation(model, rotation);
 }
 
 void SdlBackend::ModelScale(int model, Vec3 scale)
 {
     Lock lock(mutex);
-    if (ModelEntry* entry = models.Find(model)) entry->scale = scale;
+    renderer.ModelScale(model, scale);
 }
 
 void SdlBackend::ModelOpacity(int model, float opacity)
 {
     Lock lock(mutex);
-    // The stored value is clamped; draws already gathered keep the opacity they had.
-    if (ModelEntry* entry = models.Find(model)) entry->opacity = std::isnan(opacity) ? 0.0f : std::clamp(opacity, 0.0f, 1.0f);
+    renderer.ModelOpacity(model, opacity);
 }
 
 void SdlBackend::ModelFrameBlend(int model, int frame, ModelBlend mode)
 {
     Lock lock(mutex);
-    ModelEntry* entry = models.Find(model);
-    if (!entry || frame < 0 || frame >= static_cast<int>(entry->frames.size())) return;
-    if (modelRenderer.QueuedModel() == model) FlushModels();
-    entry->frames[static_cast<std::size_t>(frame)].blend = mode;
+    renderer.ModelFrameBlend(model, frame, mode);
 }
 
 void SdlBackend::ModelAnimTime(int, int, float)
@@ -539,26 +378,7 @@ void SdlBackend::ModelAnimTime(int, int, float)
 void SdlBackend::ModelDraw(int model)
 {
     Lock lock(mutex);
-    if (!HasContext() || !graphicsReady) return;
-    modelRenderer.Queue(models, model, Scene());
-}
-
-ModelScene SdlBackend::Scene() const
-{
-    ModelScene scene;
-    scene.viewProjection = viewProjection;
-    scene.cameraPosition = cameraPosition;
-    scene.lightDirection = lightDirection;
-    scene.lighting = lighting;
-    scene.depthTest = depthTest;
-    scene.depthWrite = depthWrite;
-    return scene;
-}
-
-void SdlBackend::FlushModels()
-{
-    if (!HasContext() || modelRenderer.QueuedCount() == 0) return;
-    modelRenderer.Flush(models, Scene());
+    renderer.ModelDraw(model);
 }
 
 // ---------------------------------------------------------------- input

@@ -1,6 +1,7 @@
-// The real backend: an SDL2 window drawn with OpenGL 3.3, SDL_mixer sound,
-// SDL_ttf text, the keyboard, game pad 1 and the mouse. Chosen by the game's
-// entry point (CreateSdlBackend).
+// The real backend: an SDL2 window drawn with OpenGL 3.3 by the shared GL
+// renderer (platform/gl/), SDL_image pictures, SDL_mixer sound, SDL_ttf text,
+// the keyboard, game pad 1 and the mouse. Chosen by the game's entry point
+// (CreateSdlBackend).
 //
 // Threads: the thread that calls Init is the main thread and owns the GL
 // context. With EnableThreadSafeGraphics set, ThreadStart hands the context
@@ -13,23 +14,20 @@
 #pragma once
 
 #include "platform/PlatformBackend.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/GlSurface.h"
+#include "platform/sdl/FontRasteriser.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/GameWindow.h"
-#include "platform/sdl/ImageStore.h"
 #include "platform/sdl/InputReader.h"
-#include "platform/sdl/Mat4.h"
-#include "platform/sdl/ModelRenderer.h"
-#include "platform/sdl/ModelStore.h"
 #include "platform/sdl/SoundMixer.h"
-#include "platform/sdl/SpriteRenderer.h"
-#include "platform/sdl/TextRenderer.h"
 
 #include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
 
-class SdlBackend : public PlatformBackend {
+class SdlBackend : public PlatformBackend, private GlSurface {
 public:
     SdlBackend() = default;
     ~SdlBackend() override;
@@ -112,18 +110,11 @@ private:
     };
 
     // All of these expect the caller to hold mutex.
-    bool HasContext() const;
+    bool HasContext() const override;
+    Viewport LogicalViewport() const override;
+    void DrawableSize(int* width, int* height) const override;
     void TakeContext();                  // on this thread, if nobody holds it
     void GiveUpContext();                // from this thread
-    void FlushModels();
-    ModelScene Scene() const;
-    void UpdateCamera();
-    void SetLogicalViewport();
-    void DrawScreenQuad(const SpriteVertex quad[4], SpritePicture picture);
-    // Whether a picture of this size drawn with its top left at (x, y), unscaled
-    // and unturned, lands texel for pixel in the window.
-    bool PixelExact(float x, float y, float width, float height, int pictureWidth, int pictureHeight) const;
-    SpritePicture SpriteOf(int image, bool transparent);   // texture 0 for a bad handle
     void ReleaseEverything();
 
     mutable std::mutex mutex;
@@ -132,30 +123,15 @@ private:
     int screenWidth = 1280;
     int screenHeight = 720;
     bool threadSafeGraphics = false;
-    bool graphicsReady = false;          // shaders built
     bool closeRequested = false;
     std::thread::id contextOwner;
 
     GameWindow window;
     FramePacer pacer;
-    ImageStore images;
-    ModelStore models;
-    SpriteRenderer sprites;
-    ModelRenderer modelRenderer;
-    TextRenderer text;
+    GlRenderer renderer{*this};
+    FontRasteriser fonts;
     SoundMixer sound;
     InputReader input;
-
-    SpriteBlend blend;
-    bool lighting = true;
-    bool depthTest = true;
-    bool depthWrite = true;
-    Vec3 lightDirection{0.0f, 0.0f, 1.0f};
-    Vec3 cameraPosition{0.0f, 0.0f, -500.0f};
-    CameraAxes cameraAxes = CameraAxes::FromAngles(0.0f, 0.0f, 0.0f);
-    float nearClip = 0.1f;
-    float farClip = 10000.0f;
-    Mat4 viewProjection;
 
     std::map<ThreadHandle, ThreadRecord> threads;
     ThreadHandle nextThread = 1;

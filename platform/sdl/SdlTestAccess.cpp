@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlTestAccess.h"
 
+#include "platform/gl/GlHeaders.h"
 #include "platform/sdl/SdlBackend.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ FramePixels SdlTestAccess::ReadFrame(SdlBackend& backend)
 {
     std::lock_guard<std::mutex> lock(backend.mutex);
     if (!backend.HasContext()) return {};
-    backend.FlushModels();
+    backend.renderer.Flush();
     return ReadBack(backend.window.LogicalViewport());
 }
 
@@ -43,7 +44,7 @@ FramePixels SdlTestAccess::ReadWindow(SdlBackend& backend)
 {
     std::lock_guard<std::mutex> lock(backend.mutex);
     if (!backend.HasContext()) return {};
-    backend.FlushModels();
+    backend.renderer.Flush();
     Viewport whole;
     backend.window.DrawableSize(&whole.width, &whole.height);
     return ReadBack(whole);
@@ -75,14 +76,14 @@ bool SdlTestAccess::HoldsContext(SdlBackend& backend)
 std::size_t SdlTestAccess::QueuedModelDraws(SdlBackend& backend)
 {
     std::lock_guard<std::mutex> lock(backend.mutex);
-    return backend.modelRenderer.QueuedCount();
+    return backend.renderer.QueuedModelDraws();
 }
 
 void SdlTestAccess::PresentUnpaced(SdlBackend& backend)
 {
     std::lock_guard<std::mutex> lock(backend.mutex);
     if (!backend.HasContext()) return;
-    backend.FlushModels();
+    backend.renderer.Flush();
     backend.window.Swap();
-    backend.text.EndFrame();
+    backend.renderer.EndFrame();
 }

@@ -1,4 +1,4 @@
-// Small column-major 4x4 matrix maths for the SDL backend's drawing: the
+// Small column-major 4x4 matrix maths for the GL renderer's drawing: the
 // camera, the projection and the model transforms, all in the game's
 // left-handed world (x right, y up, z into the screen). The conversion to
 // OpenGL's right-handed clip space happens in Perspective and nowhere else.

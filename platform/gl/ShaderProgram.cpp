@@ -1,7 +1,7 @@
-#include "platform/sdl/ShaderProgram.h"
+#include "platform/gl/ShaderProgram.h"
 
-#include <SDL.h>
-
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -10,7 +10,9 @@ namespace {
 GLuint CompileStage(GLenum stage, const char* source, const char* name)
 {
     const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* const parts[2] = {ShaderProgram::SourceHeader(version), source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -19,12 +21,19 @@ GLuint CompileStage(GLenum stage, const char* source, const char* name)
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(static_cast<std::size_t>(length > 1 ? length : 1));
     glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    SDL_Log("VIDEO: shader %s does not compile: %s", name, log.data());
+    std::fprintf(stderr, "VIDEO: shader %s does not compile: %s\n", name, log.data());
     glDeleteShader(shader);
     return 0;
 }
 
 }  // namespace
+
+const char* ShaderProgram::SourceHeader(const char* glVersion)
+{
+    static const char* const es = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    static const char* const core = "#version 330 core\n";
+    return glVersion && std::strncmp(glVersion, "OpenGL ES", 9) == 0 ? es : core;
+}
 
 ShaderProgram::~ShaderProgram()
 {
@@ -53,7 +62,7 @@ bool ShaderProgram::Build(const char* programName, const char* vertexSource, con
     if (ok) return true;
     char log[1024] = {};
     glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    SDL_Log("VIDEO: shader %s does not link: %s", programName, log);
+    std::fprintf(stderr, "VIDEO: shader %s does not link: %s\n", programName, log);
     glDeleteProgram(program);
     program = 0;
     return false;

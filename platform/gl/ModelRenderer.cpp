@@ -1,6 +1,6 @@
-#include "platform/sdl/ModelRenderer.h"
+#include "platform/gl/ModelRenderer.h"
 
-#include "platform/sdl/ImageStore.h"
+#include "platform/gl/ImageStore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,7 +91,7 @@ void main()
 
 std::string VariantSource(const char* body, int lighting, bool textured, bool flat, bool movedOnly)
 {
-    return std::string("#version 330 core\n") + "#define LIGHTING " + std::to_string(lighting) +
+    return std::string("#define LIGHTING ") + std::to_string(lighting) +
            "\n#define TEXTURED " + (textured ? "1" : "0") + "\n#define SHADE " + (flat ? "flat" : "") +
            "\n#define MOVED_ONLY " + (movedOnly ? "1" : "0") + "\n" + body;
 }

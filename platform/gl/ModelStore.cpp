@@ -1,4 +1,4 @@
-#include "platform/sdl/ModelStore.h"
+#include "platform/gl/ModelStore.h"
 
 #include <algorithm>
 #include <numeric>
@@ -23,7 +23,7 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-ModelEntry ModelEntry::FromMqo(const MqoModel& model, const std::string& folder)
+ModelEntry ModelEntry::FromMqo(const MqoModel& model, const std::string& folder, PictureLoader loadPicture)
 {
     ModelEntry entry;
     for (const MqoMaterial& source : model.materials) {
@@ -35,7 +35,7 @@ ModelEntry ModelEntry::FromMqo(const MqoModel& model, const std::string& folder)
         material.specular = source.specular;
         material.power = source.power;
         // A texture that does not load leaves the material untextured.
-        if (!source.texture.empty()) material.picture = Picture::FromFile(TexturePath(folder, source.texture));
+        if (!source.texture.empty()) material.picture = loadPicture(TexturePath(folder, source.texture));
         entry.materials.push_back(std::move(material));
     }
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/Mat4.h"
+#include "platform/gl/Mat4.h"
 
 #include <cmath>
 

@@ -3,13 +3,13 @@
 // weighted by its own alpha; the blend value scales that (alpha) or the
 // amount added (add). Opaque drawing is done without blending and with the
 // plainest shader, which a software renderer copies fastest (the full-screen
-// background every frame). Used by SdlBackend on the thread holding the context.
+// background every frame). Used by GlRenderer on the thread holding the context.
 #pragma once
 
 #include "platform/platform.h"
-#include "platform/sdl/GlHeaders.h"
-#include "platform/sdl/Mat4.h"
-#include "platform/sdl/ShaderProgram.h"
+#include "platform/gl/GlHeaders.h"
+#include "platform/gl/Mat4.h"
+#include "platform/gl/ShaderProgram.h"
 
 #include <array>
 

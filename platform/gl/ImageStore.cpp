@@ -1,4 +1,4 @@
-#include "platform/sdl/ImageStore.h"
+#include "platform/gl/ImageStore.h"
 
 GLuint CreateTexture(int width, int height, const std::uint8_t* rgba)
 {

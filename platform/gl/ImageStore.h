@@ -1,11 +1,11 @@
 // The image handles: one GL texture per picture or grid cell. A picture loaded
 // while the loading thread holds the GL context keeps its pixels until a
 // thread with the context uploads them (at its first use, or when the context
-// comes back). Owned by SdlBackend, which serialises every call.
+// comes back). Owned by GlRenderer, whose backend serialises every call.
 #pragma once
 
-#include "platform/sdl/GlHeaders.h"
-#include "platform/sdl/Picture.h"
+#include "platform/gl/GlHeaders.h"
+#include "platform/gl/Picture.h"
 
 #include <vector>
 

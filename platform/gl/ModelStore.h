@@ -3,13 +3,13 @@
 // their decoded textures), its transform, opacity and per-frame blend modes.
 // Building a model needs no GL context, so loads may run while another thread
 // draws; ModelRenderer uploads it on the thread holding the context.
-// Owned by SdlBackend, which serialises every call.
+// Owned by GlRenderer, whose backend serialises every call.
 #pragma once
 
 #include "platform/mqo/MqoModel.h"
 #include "platform/platform.h"
-#include "platform/sdl/GlHeaders.h"
-#include "platform/sdl/Picture.h"
+#include "platform/gl/GlHeaders.h"
+#include "platform/gl/Picture.h"
 
 #include <optional>
 #include <string>
@@ -54,9 +54,9 @@ struct ModelEntry {
     float opacity = 1.0f;
 
     static constexpr int floatsPerVertex = 8;
-    // Gathers a parsed document's triangles and decodes its textures, which
-    // are named relative to the model's folder.
-    static ModelEntry FromMqo(const MqoModel& model, const std::string& folder);
+    // Gathers a parsed document's triangles and decodes its textures (with
+    // the backend's loader), which are named relative to the model's folder.
+    static ModelEntry FromMqo(const MqoModel& model, const std::string& folder, PictureLoader loadPicture);
     const ModelMaterial& Material(int index) const;
 };
 

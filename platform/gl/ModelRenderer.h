@@ -7,13 +7,13 @@
 // (no lighting, lighting, lighting with a highlight; textured or not; one
 // shade per face for flat faces), and a batch whose draws are only moved,
 // not turned or scaled (the rail's pieces), sends three numbers per draw.
-// Used by SdlBackend on the thread holding the GL context.
+// Used by GlRenderer on the thread holding the GL context.
 #pragma once
 
-#include "platform/sdl/GlHeaders.h"
-#include "platform/sdl/Mat4.h"
-#include "platform/sdl/ModelStore.h"
-#include "platform/sdl/ShaderProgram.h"
+#include "platform/gl/GlHeaders.h"
+#include "platform/gl/Mat4.h"
+#include "platform/gl/ModelStore.h"
+#include "platform/gl/ShaderProgram.h"
 
 #include <array>
 #include <vector>

@@ -1,11 +1,11 @@
-#include "platform/sdl/SpriteRenderer.h"
+#include "platform/gl/SpriteRenderer.h"
 
 #include <cstddef>
 #include <string>
 
 namespace {
 
-const char* const vertexSource = R"(#version 330 core
+const char* const vertexSource = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec2 uv;
 uniform mat4 transform;
@@ -50,7 +50,7 @@ bool SpriteRenderer::Init()
 {
     for (int shader = 0; shader < shaderCount; ++shader) {
         Program& p = programs[static_cast<std::size_t>(shader)];
-        const std::string fragment = "#version 330 core\n#define SHADER " + std::to_string(shader) + "\n" + fragmentBody;
+        const std::string fragment = "#define SHADER " + std::to_string(shader) + "\n" + fragmentBody;
         if (!p.program.Build("sprite", vertexSource, fragment.c_str())) return false;
         p.transform = p.program.Uniform("transform");
         p.alpha = p.program.Uniform("alpha");

@@ -1,0 +1,16 @@
+// Pictures decoded by SDL_image (PNG, JPEG and the rest it reads) and SDL
+// surfaces (rendered text) turned into the renderer's RGBA pictures. Needs no
+// GL context: any thread may decode.
+#pragma once
+
+#include "platform/gl/Picture.h"
+
+#include <optional>
+#include <string>
+
+struct SDL_Surface;
+
+// The picture in the file; nothing when it does not decode.
+std::optional<Picture> LoadPicture(const std::string& path);
+// The surface's pixels as RGBA; nothing for an empty surface.
+std::optional<Picture> PictureFromSurface(SDL_Surface* surface);
