@@ -91,14 +91,14 @@ void CPlayer::Update()
 void CPlayer::RideOnePiece()
 {
     rotation.y += rideTurn;
-    for (CRail* piece : rail->pieces) {
-        if (piece->state == RailState::Laid) {
-            position = piece->position;
-            piece->state = RailState::Passed;
-            return;
-        }
-    }
-    // Every piece passed: the piece stays at the last one.
+    // The ride goes to the first piece not yet passed. Pieces are passed in
+    // laying order, so the search resumes where the last frame left it.
+    const std::vector<CRail*>& pieces = rail->pieces;
+    while (nextPiece < pieces.size() && pieces[nextPiece]->state != RailState::Laid) ++nextPiece;
+    if (nextPiece == pieces.size()) return;   // every piece passed: the piece stays at the last one
+    CRail* piece = pieces[nextPiece++];
+    position = piece->position;
+    piece->state = RailState::Passed;
 }
 
 void CPlayer::TestObstacles()

@@ -7,6 +7,7 @@
 
 #include "play/Object.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class CGoal;
@@ -41,4 +42,6 @@ private:
     void TestObstacles();
     void FlyAtCamera();
     void TestGoal(CGoal* goal);
+
+    std::size_t nextPiece = 0;        // where the ride looks for the next piece not yet passed
 };
