@@ -8,8 +8,6 @@ using Nanoseconds = std::chrono::nanoseconds;
 constexpr std::int64_t nanosecondsPerSecond = 1000000000;
 // Later than this behind its tick, a frame counts as a stall and the schedule restarts.
 constexpr Nanoseconds stallLimit{nanosecondsPerSecond / FramePacer::framesPerSecond};
-// Sleeping overshoots by up to a few tenths of a millisecond; the rest is yielded away.
-constexpr Nanoseconds sleepMargin{1000000};
 // Vsync is trusted unless most of this many presents come back this early.
 constexpr int vsyncWatchFrames = 120;
 constexpr Nanoseconds vsyncEarly{nanosecondsPerSecond * 3 / 4 / FramePacer::framesPerSecond};
@@ -70,9 +68,10 @@ FramePacer::Clock::time_point FramePacer::NextTick(Clock::time_point now)
 
 void FramePacer::WaitUntil(Clock::time_point target)
 {
-    const Clock::time_point wake = target - sleepMargin;
-    if (Clock::now() < wake) std::this_thread::sleep_until(wake);
-    while (Clock::now() < target) std::this_thread::yield();
+    // A plain sleep to the tick. It wakes a little late (about a tenth of a
+    // millisecond), but the schedule is absolute, so the lateness never adds
+    // up; spinning the last stretch away would cost a busy core at idle.
+    while (Clock::now() < target) std::this_thread::sleep_until(target);
 }
 
 bool FramePacer::VsyncIneffective() const

@@ -1,7 +1,7 @@
 // Paces PresentFrame to 60 frames a second on an absolute schedule: tick k
 // falls at anchor + k / 60 s exactly, so no rounding accumulates however long
-// the game runs. A frame that ends before its tick waits for it (sleeping to
-// just before the tick, then yielding to it); a frame a little late returns at
+// the game runs. A frame that ends before its tick sleeps until it, without
+// spinning, so an idle scene leaves the core free; a frame a little late returns at
 // once and the next one catches up; after a long stall the schedule starts
 // afresh from the present moment instead of rushing through the missed ticks.
 // Where the display itself runs at 60 Hz and vsync works, the swap does the
@@ -26,7 +26,7 @@ public:
     // The moment the frame just presented should return, advancing the
     // schedule; now when it is already late (or vsync waited).
     Clock::time_point NextTick(Clock::time_point now);
-    // Blocks until the given moment: sleeps to just before it, then yields.
+    // Blocks until the given moment, sleeping.
     static void WaitUntil(Clock::time_point target);
 
     // Vsync check: true once swaps have come back clearly faster than the
