@@ -14,7 +14,7 @@ namespace {
 
 constexpr int refreshRate = 60;
 
-using Lock = std::lock_guard<std::mutex>;
+using Lock = std::lock_guard<SharedMutex>;
 constexpr int exitLockTries = 50;
 constexpr std::chrono::milliseconds exitLockPause{10};
 
@@ -446,6 +446,15 @@ void SdlBackend::SoundVolume(int volume, int handle)
 ThreadHandle SdlBackend::ThreadStart(ThreadProcedure procedure)
 {
     if (!procedure) return 0;
+    // From now on two threads may call in: every call takes the lock for real.
+    mutex.Share();
+    const ThreadHandle handle = StartThread(procedure);
+    if (handle == 0) mutex.Unshare();
+    return handle;
+}
+
+ThreadHandle SdlBackend::StartThread(ThreadProcedure procedure)
+{
     Lock lock(mutex);
     // With thread-safe graphics the new thread gets the context for its drawing.
     const bool handOver = threadSafeGraphics && HasContext();
@@ -487,6 +496,8 @@ void SdlBackend::ThreadWait(ThreadHandle handle)
     }
     // Only this thread touches the table, so the record stays while we wait unlocked.
     thread->join();
+    // The thread is gone: with no other left, calls need no lock again.
+    mutex.Unshare();
     Lock lock(mutex);
     if (tookContext) TakeContext();
 }

@@ -8,8 +8,9 @@
 // to the started thread, which may then clear, draw and present, and
 // ThreadWait takes it back. Meanwhile the main thread may load: pictures and
 // models are decoded at once and reach the GPU when a thread holding the
-// context first needs them. Every call takes the backend's lock, so the two
-// threads never touch the same state at once; drawing calls from a thread
+// context first needs them. While a started thread runs, every call takes the
+// backend's lock, so the two threads never touch the same state at once (with
+// the main thread alone, calls take no lock); drawing calls from a thread
 // without the context do nothing.
 #pragma once
 
@@ -20,11 +21,11 @@
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/GameWindow.h"
 #include "platform/sdl/InputReader.h"
+#include "platform/sdl/SharedMutex.h"
 #include "platform/sdl/SoundMixer.h"
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 class SdlBackend : public PlatformBackend, private GlSurface {
@@ -109,6 +110,8 @@ private:
         bool tookContext = false;
     };
 
+    ThreadHandle StartThread(ThreadProcedure procedure);   // 0 when none could start
+
     // All of these expect the caller to hold mutex.
     bool HasContext() const override;
     Viewport LogicalViewport() const override;
@@ -117,7 +120,7 @@ private:
     void GiveUpContext();                // from this thread
     void ReleaseEverything();
 
-    mutable std::mutex mutex;
+    mutable SharedMutex mutex;
     bool initialised = false;
     bool windowed = true;
     int screenWidth = 1280;

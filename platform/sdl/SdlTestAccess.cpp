@@ -34,7 +34,7 @@ FramePixels ReadBack(const Viewport& v)
 
 FramePixels SdlTestAccess::ReadFrame(SdlBackend& backend)
 {
-    std::lock_guard<std::mutex> lock(backend.mutex);
+    std::lock_guard lock(backend.mutex);
     if (!backend.HasContext()) return {};
     backend.renderer.Flush();
     return ReadBack(backend.window.LogicalViewport());
@@ -42,7 +42,7 @@ FramePixels SdlTestAccess::ReadFrame(SdlBackend& backend)
 
 FramePixels SdlTestAccess::ReadWindow(SdlBackend& backend)
 {
-    std::lock_guard<std::mutex> lock(backend.mutex);
+    std::lock_guard lock(backend.mutex);
     if (!backend.HasContext()) return {};
     backend.renderer.Flush();
     Viewport whole;
@@ -52,13 +52,13 @@ FramePixels SdlTestAccess::ReadWindow(SdlBackend& backend)
 
 SDL_Window* SdlTestAccess::Window(SdlBackend& backend)
 {
-    std::lock_guard<std::mutex> lock(backend.mutex);
+    std::lock_guard lock(backend.mutex);
     return backend.window.Handle();
 }
 
 bool SdlTestAccess::HasPad(SdlBackend& backend)
 {
-    std::lock_guard<std::mutex> lock(backend.mutex);
+    std::lock_guard lock(backend.mutex);
     return backend.input.HasPad();
 }
 
@@ -69,19 +69,19 @@ bool SdlTestAccess::UsingDummyAudio(SdlBackend& backend)
 
 bool SdlTestAccess::HoldsContext(SdlBackend& backend)
 {
-    std::lock_guard<std::mutex> lock(backend.mutex);
+    std::lock_guard lock(backend.mutex);
     return backend.HasContext();
 }
 
 std::size_t SdlTestAccess::QueuedModelDraws(SdlBackend& backend)
 {
-    std::lock_guard<std::mutex> lock(backend.mutex);
+    std::lock_guard lock(backend.mutex);
     return backend.renderer.QueuedModelDraws();
 }
 
 void SdlTestAccess::PresentUnpaced(SdlBackend& backend)
 {
-    std::lock_guard<std::mutex> lock(backend.mutex);
+    std::lock_guard lock(backend.mutex);
     if (!backend.HasContext()) return;
     backend.renderer.Flush();
     backend.window.Swap();
