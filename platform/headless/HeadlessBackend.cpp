@@ -594,14 +594,16 @@ bool HeadlessBackend::SoundBusy(const SoundSlot& sound) const
 
 int HeadlessBackend::LoadSoundFile(const std::string& path, int playBuffers)
 {
-    const std::optional<std::int64_t> length = ProbeSoundFrames(path);
+    const std::optional<SoundLength> length = ProbeSound(path);
     std::unique_lock lock(mutex);
     int handle = -1;
     if (length) {
         SoundSlot slot;
         slot.info.path = path;
-        slot.info.lengthFrames = *length;
-        slot.buffers.resize(std::max(1, playBuffers));
+        slot.info.lengthFrames = length->frames;
+        slot.info.streamed = length->streamed;
+        // A streamed sound has one player: playing it again starts it over.
+        slot.buffers.resize(length->streamed ? 1 : std::max(1, playBuffers));
         sounds.push_back(slot);
         handle = soundBase + static_cast<int>(sounds.size()) - 1;
     }
@@ -614,6 +616,12 @@ void HeadlessBackend::SoundPlay(int sound, PlayMode mode, bool)
     std::lock_guard lock(mutex);
     SoundSlot* slot = FindSound(sound);
     if (!slot) return;
+    // Streamed sounds play one at a time: this one stops any other.
+    if (slot->info.streamed) {
+        for (SoundSlot& other : sounds)
+            if (other.info.streamed)
+                for (Buffer& buffer : other.buffers) buffer.active = false;
+    }
     // Each play takes the next buffer in turn, cutting off what it still played.
     Buffer& buffer = slot->buffers[slot->nextBuffer];
     slot->nextBuffer = (slot->nextBuffer + 1) % static_cast<int>(slot->buffers.size());

@@ -71,6 +71,7 @@ struct FrameRecord {
 struct SoundInfo {
     std::string path;
     std::int64_t lengthFrames = 0;   // at 60 frames a second, rounded up
+    bool streamed = false;           // a long sound: one streamed sound plays at a time
     int volume = 255;                // last SoundVolume
     int plays = 0;                   // SoundPlay calls so far
 };

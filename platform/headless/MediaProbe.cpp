@@ -1,11 +1,13 @@
 #include "platform/headless/MediaProbe.h"
 
+#include "platform/SoundStreaming.h"
 #include "platform/mqo/MqoModel.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -85,23 +87,36 @@ std::optional<int> ProbeModel(const std::string& path)
     });
 }
 
-std::optional<std::int64_t> ProbeSoundFrames(const std::string& path)
+// The length of a long sound from its file alone, as the window streams it.
+std::optional<SoundLength> ProbeStream(const std::string& path, int frequency)
 {
-    static std::map<FileKey, std::optional<std::int64_t>> cache;
-    return Cached<std::int64_t>(cache, path, [&]() -> std::optional<std::int64_t> {
+    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    if (!music) return std::nullopt;
+    const double seconds = Mix_MusicDuration(music);
+    Mix_FreeMusic(music);
+    if (seconds < streamedSoundSeconds) return std::nullopt;
+    return SoundLength{SoundFrames(std::llround(seconds * frequency), frequency), true};
+}
+
+std::optional<SoundLength> ProbeSound(const std::string& path)
+{
+    static std::map<FileKey, std::optional<SoundLength>> cache;
+    return Cached<SoundLength>(cache, path, [&]() -> std::optional<SoundLength> {
         static std::mutex decoderMutex;
         std::lock_guard lock(decoderMutex);
         if (!OpenDecoder()) return std::nullopt;
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-        if (!chunk) return std::nullopt;
         int frequency = 0;
         Uint16 format = 0;
         int channels = 0;
         Mix_QuerySpec(&frequency, &format, &channels);
+        if (frequency <= 0) return std::nullopt;
+        if (const std::optional<SoundLength> stream = ProbeStream(path, frequency)) return stream;
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        if (!chunk) return std::nullopt;
         const std::int64_t bytesPerSample = (SDL_AUDIO_BITSIZE(format) / 8) * channels;
         const std::int64_t samples = bytesPerSample > 0 ? chunk->alen / bytesPerSample : 0;
         Mix_FreeChunk(chunk);
-        if (samples <= 0 || frequency <= 0) return std::nullopt;
-        return (samples * 60 + frequency - 1) / frequency;
+        if (samples <= 0) return std::nullopt;
+        return SoundLength{SoundFrames(samples, frequency), false};
     });
 }

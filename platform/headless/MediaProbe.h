@@ -1,6 +1,7 @@
 // Reads media files the way the window would, without showing or playing
 // them: whether a picture decodes and its size, whether a model parses and
-// its frame count, whether a sound decodes and its length. Results are cached
+// its frame count, whether a sound decodes, its length and whether it is
+// streamed (a long sound is measured from its file, not decoded). Results are cached
 // per file (path, size, modification time), so repeated loads stay cheap.
 // Safe to call from any thread.
 #pragma once
@@ -16,4 +17,9 @@ struct PictureSize {
 
 std::optional<PictureSize> ProbePicture(const std::string& path);
 std::optional<int> ProbeModel(const std::string& path);              // frame (object) count
-std::optional<std::int64_t> ProbeSoundFrames(const std::string& path);  // at 60 frames a second, rounded up
+struct SoundLength {
+    std::int64_t frames = 0;   // at 60 frames a second, rounded up
+    bool streamed = false;     // long enough to be streamed (platform/SoundStreaming.h)
+};
+
+std::optional<SoundLength> ProbeSound(const std::string& path);

@@ -1,5 +1,7 @@
 #include "platform/sdl/SoundMixer.h"
 
+#include "platform/SoundStreaming.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -51,10 +53,16 @@ void SoundMixer::Open()
 void SoundMixer::Close()
 {
     std::lock_guard lock(mutex);
-    if (open) Mix_HaltChannel(-1);
-    for (Sound& sound : sounds)
+    if (open) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
+    for (Sound& sound : sounds) {
         if (sound.chunk) Mix_FreeChunk(sound.chunk);
+        if (sound.music) Mix_FreeMusic(sound.music);
+    }
     sounds.clear();
+    streaming = noSound;
     if (open) {
         Mix_CloseAudio();
         Mix_Quit();
@@ -91,28 +99,46 @@ SoundMixer::Sound* SoundMixer::Find(int handle)
     return &sounds[static_cast<std::size_t>(index)];
 }
 
+bool SoundMixer::Streaming(std::size_t index) const
+{
+    return streaming == index;
+}
+
 int SoundMixer::Load(const std::string& path, int playBuffers)
 {
     {
         std::lock_guard lock(mutex);
         if (!open) return -1;
     }
-    // Decoding takes long (whole music tracks); other threads go on meanwhile.
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) return -1;
+    // Music is only opened here; it is read from the file as it plays.
+    Sound sound;
+    sound.music = Mix_LoadMUS(path.c_str());
+    if (sound.music && Mix_MusicDuration(sound.music) < streamedSoundSeconds) {
+        Mix_FreeMusic(sound.music);
+        sound.music = nullptr;
+    }
+    // Effects are decoded whole; other threads go on meanwhile.
+    if (!sound.music) sound.chunk = Mix_LoadWAV(path.c_str());
+    if (!sound.music && !sound.chunk) return -1;
 
     std::lock_guard lock(mutex);
     if (!open) {
-        Mix_FreeChunk(chunk);
+        if (sound.chunk) Mix_FreeChunk(sound.chunk);
+        if (sound.music) Mix_FreeMusic(sound.music);
         return -1;
     }
-    Sound sound;
-    sound.chunk = chunk;
-    const int buffers = std::clamp(playBuffers, 1, maximumPlayBuffers);
-    for (int i = 0; i < buffers; ++i) sound.channels.push_back(channelCount + i);
-    channelCount += buffers;
-    Mix_AllocateChannels(channelCount);
-    for (const int channel : sound.channels) Mix_Volume(channel, MIX_MAX_VOLUME);
+    return Add(sound, playBuffers);
+}
+
+int SoundMixer::Add(Sound sound, int playBuffers)
+{
+    if (sound.chunk) {
+        const int buffers = std::clamp(playBuffers, 1, maximumPlayBuffers);
+        for (int i = 0; i < buffers; ++i) sound.channels.push_back(channelCount + i);
+        channelCount += buffers;
+        Mix_AllocateChannels(channelCount);
+        for (const int channel : sound.channels) Mix_Volume(channel, MIX_MAX_VOLUME);
+    }
     sounds.push_back(sound);
     return handleBase + static_cast<int>(sounds.size()) - 1;
 }
@@ -122,6 +148,14 @@ void SoundMixer::Play(int handle, PlayMode mode)
     std::lock_guard lock(mutex);
     Sound* sound = Find(handle);
     if (!sound) return;
+    if (sound->music) {
+        // One stream at a time: this one replaces whatever music played, from its start.
+        streaming = static_cast<std::size_t>(handle - handleBase);
+        Mix_HaltMusic();
+        Mix_VolumeMusic(MixerVolume(sound->volume));
+        Mix_PlayMusic(sound->music, mode == PlayMode::Loop ? -1 : 0);
+        return;
+    }
     // Each play takes the next buffer in turn, restarting whatever it still played.
     const int channel = sound->channels[static_cast<std::size_t>(sound->nextChannel)];
     sound->nextChannel = (sound->nextChannel + 1) % static_cast<int>(sound->channels.size());
@@ -135,6 +169,10 @@ void SoundMixer::Stop(int handle)
     std::lock_guard lock(mutex);
     Sound* sound = Find(handle);
     if (!sound) return;
+    if (sound->music) {
+        if (Streaming(static_cast<std::size_t>(handle - handleBase))) Mix_HaltMusic();
+        return;
+    }
     for (const int channel : sound->channels) Mix_HaltChannel(channel);
 }
 
@@ -143,6 +181,7 @@ int SoundMixer::IsPlaying(int handle)
     std::lock_guard lock(mutex);
     Sound* sound = Find(handle);
     if (!sound) return 0;
+    if (sound->music) return Streaming(static_cast<std::size_t>(handle - handleBase)) && Mix_PlayingMusic() ? 1 : 0;
     for (const int channel : sound->channels)
         if (Mix_Playing(channel)) return 1;
     return 0;
@@ -154,5 +193,9 @@ void SoundMixer::SetVolume(int volume, int handle)
     Sound* sound = Find(handle);
     if (!sound) return;
     sound->volume = volume;
+    if (sound->music) {
+        if (Streaming(static_cast<std::size_t>(handle - handleBase))) Mix_VolumeMusic(MixerVolume(volume));
+        return;
+    }
     for (const int channel : sound->channels) Mix_Volume(channel, MixerVolume(volume));
 }

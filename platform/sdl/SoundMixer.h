@@ -1,8 +1,10 @@
-// Sound through SDL_mixer. Every sound is decoded whole into a chunk at load
-// (WAV and MP3 alike) and owns its play buffers: mixer channels reserved for
-// it, which SoundPlay takes in turn, so one sound can sound that many times at
-// once. Without an audio device the mixer runs on SDL's dummy driver: nothing
-// is heard, but sounds still play for their length.
+// Sound through SDL_mixer. A short sound (an effect) is decoded whole into a
+// chunk at load (WAV and MP3 alike) and owns its play buffers: mixer channels
+// reserved for it, which SoundPlay takes in turn, so one sound can sound that
+// many times at once. A long one (music, see platform/SoundStreaming.h) is
+// only opened at load and streamed from its file by the mixer's music player
+// as it plays, one at a time. Without an audio device the mixer runs on SDL's
+// dummy driver: nothing is heard, but sounds still play for their length.
 // Thread-safe: loads may come from one thread while another plays.
 #pragma once
 
@@ -13,6 +15,7 @@
 #include <vector>
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 class SoundMixer {
 public:
@@ -42,16 +45,22 @@ public:
 
 private:
     struct Sound {
-        Mix_Chunk* chunk = nullptr;
+        Mix_Chunk* chunk = nullptr;          // a decoded sound, or
+        Mix_Music* music = nullptr;          // a streamed one
         std::vector<int> channels;
         int nextChannel = 0;
         int volume = 255;
     };
     Sound* Find(int handle);   // callers hold mutex
+    int Add(Sound sound, int playBuffers);   // callers hold mutex
+    bool Streaming(std::size_t index) const;    // the music player has it now
+
 
     std::mutex mutex;
     bool open = false;
     bool dummy = false;
     int channelCount = 0;
     std::vector<Sound> sounds;
+    std::size_t streaming = noSound;        // index of the streamed sound last started
+    static constexpr std::size_t noSound = static_cast<std::size_t>(-1);
 };

@@ -84,6 +84,53 @@ TEST_F(Headless, LoopedSoundPlaysUntilStopped)
     EXPECT_EQ(SoundIsPlaying(music), 0);
 }
 
+// An 11-second tone: long enough to be streamed, as the music is.
+const std::string longTone = std::string(VELORIN_SOURCE_DIR) + "/tests/fixtures/sdl/long_tone.mp3";
+
+TEST_F(Headless, LongSoundsAreStreamedAndMeasuredFromTheirFile)
+{
+    const int music = LoadSoundFile(longTone, 3);
+    ASSERT_NE(music, -1);
+    EXPECT_TRUE(backend->Sound(music)->streamed);
+    EXPECT_EQ(backend->Sound(music)->lengthFrames, 670) << "11.16 s as the file gives it";
+    const int hit = LoadSoundFile("data/Hit.wav", 3);
+    EXPECT_FALSE(backend->Sound(hit)->streamed);
+
+    SoundPlay(music, PlayMode::Once);
+    Frames(669);
+    EXPECT_EQ(SoundIsPlaying(music), 1);
+    Frames(1);
+    EXPECT_EQ(SoundIsPlaying(music), 0);
+
+    SoundPlay(music, PlayMode::Loop);
+    Frames(2000);
+    EXPECT_EQ(SoundIsPlaying(music), 1);
+    SoundVolume(-20, music);
+    EXPECT_EQ(backend->Sound(music)->volume, -20);
+    EXPECT_EQ(SoundIsPlaying(music), 1) << "silent, but it plays on";
+    SoundStop(music);
+    EXPECT_EQ(SoundIsPlaying(music), 0);
+}
+
+TEST_F(Headless, AStreamedSoundStopsTheOtherStreamButNoEffect)
+{
+    const int first = LoadSoundFile(longTone, 3);
+    const int second = LoadSoundFile(longTone, 3);
+    const int hit = LoadSoundFile("data/Hit.wav", 3);
+    SoundPlay(first, PlayMode::Loop);
+    SoundPlay(hit, PlayMode::Once);
+    EXPECT_EQ(SoundIsPlaying(first), 1) << "effects play beside the music";
+    SoundPlay(second, PlayMode::Loop);
+    EXPECT_EQ(SoundIsPlaying(first), 0);
+    EXPECT_EQ(SoundIsPlaying(second), 1);
+    EXPECT_EQ(SoundIsPlaying(hit), 1);
+    // Playing a stream again starts it over: it still plays once.
+    SoundPlay(second, PlayMode::Once);
+    SoundStop(second);
+    EXPECT_EQ(SoundIsPlaying(second), 0);
+    EXPECT_EQ(backend->Sound(second)->plays, 2);
+}
+
 TEST_F(Headless, HandleMinusOneDoesNothingAnywhere)
 {
     SetBlend(BlendMode::Alpha, 100);

@@ -1,5 +1,6 @@
 // Sound on SDL's dummy driver: play buffers, playing time, looping, stop and
-// volume, heard through what the mixer actually mixes.
+// volume, heard through what the mixer actually mixes; long sounds (music)
+// streamed through the mixer's music player, one at a time.
 #include "platform/sdl/GuiWindow.h"
 #include "platform/sdl/SoundMixer.h"
 
@@ -41,7 +42,11 @@ protected:
         tone = LoadSoundFile(SdlFixture("tone.wav"), 3);
         ASSERT_NE(tone, -1);
     }
-    void TearDown() override { Mix_HaltChannel(-1); }
+    void TearDown() override
+    {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
     int tone = -1;
 };
 
@@ -107,6 +112,63 @@ TEST_F(SoundTest, VolumeZeroIsSilentAndFullIsHeard)
     SoundVolume(255, tone);
     SoundPlay(tone, PlayMode::Once);
     std::this_thread::sleep_for(toneLength / 2);
+    EXPECT_GT(loudest.load(), 4000);
+    Mix_SetPostMix(nullptr, nullptr);
+}
+
+TEST_F(SoundTest, MusicStreamsLoopsAndStopsWithoutAMixerChannel)
+{
+    const int music = LoadSoundFile(SdlFixture("long_tone.mp3"), 3);
+    ASSERT_NE(music, -1);
+    SoundPlay(music, PlayMode::Loop);
+    EXPECT_EQ(SoundIsPlaying(music), 1);
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << "the music player streams it";
+    EXPECT_EQ(PlayingChannels(), 0) << "no decoded chunk on a channel";
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(SoundIsPlaying(music), 1);
+    // Effects still sound beside it.
+    SoundPlay(tone, PlayMode::Once);
+    EXPECT_EQ(PlayingChannels(), 1);
+    EXPECT_EQ(SoundIsPlaying(music), 1);
+    SoundStop(music);
+    EXPECT_EQ(SoundIsPlaying(music), 0);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(SoundIsPlaying(tone), 1) << "stopping the music leaves the effect";
+}
+
+TEST_F(SoundTest, StartingOneMusicStopsTheOtherAndStopOnlyStopsItsOwn)
+{
+    const int first = LoadSoundFile(SdlFixture("long_tone.mp3"), 3);
+    const int second = LoadSoundFile(SdlFixture("long_tone.mp3"), 3);
+    SoundPlay(first, PlayMode::Loop);
+    SoundPlay(second, PlayMode::Loop);
+    EXPECT_EQ(SoundIsPlaying(first), 0);
+    EXPECT_EQ(SoundIsPlaying(second), 1);
+    SoundStop(first);   // not playing: leaves the other alone
+    EXPECT_EQ(SoundIsPlaying(second), 1);
+    SoundStop(second);
+    EXPECT_EQ(SoundIsPlaying(second), 0);
+}
+
+TEST_F(SoundTest, MusicVolumeFollowsEveryCallAndIsHeard)
+{
+    const int music = LoadSoundFile(SdlFixture("long_tone.mp3"), 3);
+    // A volume given before the play holds from its first sample.
+    SoundVolume(0, music);
+    SoundPlay(music, PlayMode::Loop);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    Mix_SetPostMix(HearMix, nullptr);
+    loudest = 0;
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(loudest.load(), 0);
+    EXPECT_EQ(SoundIsPlaying(music), 1) << "silent, but it plays on";
+    // Per frame, as the scenes fade it.
+    for (const int volume : {150, 148, 64, -20, 255}) {
+        SoundVolume(volume, music);
+        EXPECT_EQ(Mix_VolumeMusic(-1), SoundMixer::MixerVolume(volume)) << volume;
+    }
+    loudest = 0;
+    std::this_thread::sleep_for(200ms);
     EXPECT_GT(loudest.load(), 4000);
     Mix_SetPostMix(nullptr, nullptr);
 }
