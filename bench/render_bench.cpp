@@ -1,25 +1,48 @@
-// How long the real window takes to draw and show a play frame: the
-// background, the goal, 10 obstacles, the player, N rail pieces (one model
-// drawn N times, as the rail draws itself) and the caption and stage counter,
-// at 1280 x 720 with the game's own artwork. Frames are shown without waiting
-// for the 1/60 s tick, so the time is the drawing alone; the swap waits until
-// the renderer has finished the frame. Needs a display: run under xvfb-run.
-// Reports the median and 90th percentile frame time in milliseconds.
+// How long the real window takes to draw and show a play frame with a rail
+// of N pieces, side by side with the same frame without a rail and with an
+// empty frame (clear and show), all measured in one run.
+//
+// A play frame is what the play scene draws: the models' opacity, the
+// background, the goal, 10 obstacles, the rail (each piece placed, turned,
+// scaled and drawn, as the rail draws itself), the player and the caption
+// with the stage counter, at 1280 x 720 with the game's own artwork. Each
+// rail grows by one piece per timed frame, as a rail being drawn does.
+//
+// Method, so that the figures do not depend on the order the cases run in:
+// - the allocator keeps what it was given (mallopt), and every case runs
+//   some frames before any timing, so no case pays for another's page faults;
+// - the cases run in rounds, in a new random order each round, a few frames
+//   at a time; the first frames after each switch are not timed (a rail of
+//   another length is drawn anew there);
+// - frames are shown without waiting for the 1/60 s tick, and the swap waits
+//   until the renderer has finished, so a time is the frame's whole cost.
+// Prints per case the median and 90th percentile in milliseconds, the
+// game-side cost of the rail's platform calls per piece, and the ratios to
+// the rail-less play frame and to the empty frame.
+// Needs a display: run under xvfb-run. Usage: render_bench [rounds]
 #include "platform/PlatformBackend.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlTestAccess.h"
 
-#include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <ctime>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int framesPerTurn = 12;      // frames of one case in a row
+constexpr int untimedPerTurn = 3;      // of which the first are not timed
+constexpr int defaultRounds = 25;
+constexpr double frameBudgetMs = 1000.0 / 60.0;
 
 struct Assets {
     int background = -1;
@@ -27,56 +50,55 @@ struct Assets {
     int digits[10] = {};
 };
 
+struct Case {
+    std::string name;
+    bool empty = false;        // clear and show only
+    int pieces = 0;            // rail pieces at the first frame
+    int frames = 0;            // frames drawn so far: the rail has grown by as many pieces
+    std::vector<double> milliseconds;
+    std::vector<double> callNanosecondsPerPiece;
+};
+
 std::string DataFile(const std::string& name)
 {
     return std::string(VELORIN_SOURCE_DIR) + "/data/" + name;
 }
 
-// The window and the game's artwork, made once for all runs; null without a display.
-SdlBackend* Window(Assets& assets)
+// The window and the game's artwork; null without a display.
+SdlBackend* OpenWindow(Assets& a)
 {
-    static Assets loaded;
-    static SdlBackend* const backend = [] {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        auto created = std::make_unique<SdlBackend>();
-        SdlBackend* raw = created.get();
-        PlatformUseBackend(std::move(created));
-        SetScreenMode(1280, 720, 16, 60);
-        if (PlatformInit() != 0) return static_cast<SdlBackend*>(nullptr);
-        SetLighting(1);
-        SetDepthTest(1);
-        SetDepthWrite(1);
-        SetDrawTargetBack();
-        SetLightDirection({0, 0, 1});
-        loaded.background = LoadImageFile(DataFile("BackGraphic/1.jpg"));
-        loaded.player = LoadModelFile(DataFile("Player.mqo"));
-        loaded.obstacle = LoadModelFile(DataFile("Obstacle.mqo"));
-        loaded.goal = LoadModelFile(DataFile("Goal.mqo"));
-        loaded.rail = LoadModelFile(DataFile("Rail.mqo"));
-        LoadImageGrid(DataFile("Num.png"), 10, 10, 1, 100, 150, loaded.digits);
-        ModelFrameBlend(loaded.rail, 0, ModelBlend::Additive);
-        return raw;
-    }();
-    assets = loaded;
-    return backend;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto created = std::make_unique<SdlBackend>();
+    SdlBackend* raw = created.get();
+    PlatformUseBackend(std::move(created));
+    SetScreenMode(1280, 720, 16, 60);
+    if (PlatformInit() != 0) return nullptr;
+    SetLighting(1);
+    SetDepthTest(1);
+    SetDepthWrite(1);
+    SetDrawTargetBack();
+    SetLightDirection({0, 0, 1});
+    a.background = LoadImageFile(DataFile("BackGraphic/1.jpg"));
+    a.player = LoadModelFile(DataFile("Player.mqo"));
+    a.obstacle = LoadModelFile(DataFile("Obstacle.mqo"));
+    a.goal = LoadModelFile(DataFile("Goal.mqo"));
+    a.rail = LoadModelFile(DataFile("Rail.mqo"));
+    LoadImageGrid(DataFile("Num.png"), 10, 10, 1, 100, 150, a.digits);
+    ModelFrameBlend(a.rail, 0, ModelBlend::Additive);
+    return raw;
 }
 
 // A rail that winds over the whole field, a few units a piece, as a long stroke does.
-std::vector<Vec3> RailPath(int pieces)
+Vec3 RailPiece(int i)
 {
-    std::vector<Vec3> path;
-    path.reserve(static_cast<std::size_t>(pieces));
-    for (int i = 0; i < pieces; ++i) {
-        const float t = static_cast<float>(i) * 0.004f;
-        path.push_back({-400.0f + 850.0f * (0.5f + 0.5f * std::sin(t * 1.3f - 1.5708f)),
-                        260.0f * std::sin(t * 2.9f), 0.0f});
-    }
-    return path;
+    const float t = static_cast<float>(i) * 0.004f;
+    return {-400.0f + 850.0f * (0.5f + 0.5f * std::sin(t * 1.3f - 1.5708f)), 260.0f * std::sin(t * 2.9f), 0.0f};
 }
 
-void DrawPlayFrame(const Assets& a, const std::vector<Vec3>& rail, int frame)
+// Draws the play frame; returns the time the rail's calls took, in nanoseconds.
+double DrawPlayFrame(const Assets& a, const std::vector<Vec3>& rail, int pieces, int frame)
 {
-    ClearDrawTarget();
+    for (const int model : {a.player, a.obstacle, a.goal, a.rail}) ModelOpacity(model, 1.0f);
     SetBlend(BlendMode::Alpha, 255);
     BlitStretched(0, 0, 1280, 720, a.background, true);
     SetBlend(BlendMode::None, 0);
@@ -92,14 +114,16 @@ void DrawPlayFrame(const Assets& a, const std::vector<Vec3>& rail, int frame)
         ModelScale(a.obstacle, {1.3f, 1.3f, 1.3f});
         ModelDraw(a.obstacle);
     }
-    ModelPosition(a.player, {-400, 0, 0});
-    ModelDraw(a.player);
-    for (std::size_t i = 0; i < rail.size(); ++i) {
-        ModelPosition(a.rail, rail[i]);
+    const auto callsStart = Clock::now();
+    for (int i = 0; i < pieces; ++i) {
+        ModelPosition(a.rail, rail[static_cast<std::size_t>(i)]);
         ModelRotation(a.rail, {0, 0, 0});
         ModelScale(a.rail, {1, 1, 1});
         ModelDraw(a.rail);
     }
+    const double callNanoseconds = std::chrono::duration<double, std::nano>(Clock::now() - callsStart).count();
+    ModelPosition(a.player, {-400, 0, 0});
+    ModelDraw(a.player);
 
     SetBlend(BlendMode::Alpha, 255);
     SetTextSize(50);
@@ -107,47 +131,97 @@ void DrawPlayFrame(const Assets& a, const std::vector<Vec3>& rail, int frame)
     SetTextSize(20);
     for (int d = 0; d < 2; ++d) BlitRotated(1080 + d * 50, 670, 0.5, 0.0, a.digits[(frame / 60 + d) % 10], true, false);
     SetBlend(BlendMode::None, 0);
+    return callNanoseconds;
 }
 
-void PlayFrame(benchmark::State& state)
+void RunTurn(SdlBackend& backend, const Assets& a, const std::vector<Vec3>& rail, Case& c)
 {
-    Assets assets;
-    SdlBackend* backend = Window(assets);
-    if (!backend) {
-        state.SkipWithError("no window: run under xvfb-run");
-        return;
+    for (int f = 0; f < framesPerTurn; ++f) {
+        const int pieces = c.pieces + c.frames;
+        const auto start = Clock::now();
+        ClearDrawTarget();
+        double calls = 0.0;
+        if (!c.empty) calls = DrawPlayFrame(a, rail, pieces, c.frames);
+        SdlTestAccess::PresentUnpaced(backend);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        ++c.frames;
+        if (f < untimedPerTurn) continue;
+        c.milliseconds.push_back(ms);
+        if (pieces > 0) c.callNanosecondsPerPiece.push_back(calls / pieces);
     }
-    if (assets.rail == -1 || assets.background == -1) {
-        state.SkipWithError("the game's artwork is missing from data/");
-        return;
-    }
-    const std::vector<Vec3> rail = RailPath(static_cast<int>(state.range(0)));
-    std::vector<double> milliseconds;
-    double cpuTotal = 0.0;
-    int frame = 0;
-    // Two frames outside the timing: textures and text reach the GPU.
-    for (int i = 0; i < 2; ++i) {
-        DrawPlayFrame(assets, rail, frame++);
-        SdlTestAccess::PresentUnpaced(*backend);
-    }
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        timespec cpuStart{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuStart);
-        DrawPlayFrame(assets, rail, frame++);
-        SdlTestAccess::PresentUnpaced(*backend);
-        timespec cpuEnd{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuEnd);
-        cpuTotal += (cpuEnd.tv_sec - cpuStart.tv_sec) * 1e3 + (cpuEnd.tv_nsec - cpuStart.tv_nsec) / 1e6;
-        milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    state.counters["median_ms"] = milliseconds[milliseconds.size() / 2];
-    state.counters["all_threads_cpu_ms"] = cpuTotal / static_cast<double>(milliseconds.size());
-    state.counters["p90_ms"] = milliseconds[milliseconds.size() * 9 / 10];
+}
+
+double Percentile(std::vector<double> values, int percent)
+{
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() * static_cast<std::size_t>(percent) / 100];
 }
 
 }  // namespace
 
-BENCHMARK(PlayFrame)->Arg(0)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultRounds;
+    // The allocator keeps freed memory instead of handing it back and faulting it in again.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    mallopt(M_TOP_PAD, 64 << 20);
+
+    Assets assets;
+    SdlBackend* backend = OpenWindow(assets);
+    if (!backend) {
+        std::fprintf(stderr, "render_bench: no window: run under xvfb-run\n");
+        return 1;
+    }
+    if (assets.rail == -1 || assets.background == -1) {
+        std::fprintf(stderr, "render_bench: the game's artwork is missing from data/\n");
+        return 1;
+    }
+
+    std::vector<Case> cases;
+    Case empty;
+    empty.name = "empty frame";
+    empty.empty = true;
+    cases.push_back(empty);
+    for (const int pieces : {0, 1000, 5000, 20000, 50000}) {
+        Case play;
+        play.name = std::to_string(pieces) + " pieces";
+        play.pieces = pieces;
+        cases.push_back(play);
+    }
+    const int mostPieces = cases.back().pieces + rounds * framesPerTurn + framesPerTurn;
+    std::vector<Vec3> rail;
+    rail.reserve(static_cast<std::size_t>(mostPieces));
+    for (int i = 0; i < mostPieces; ++i) rail.push_back(RailPiece(i));
+
+    // Warm-up: every case once, untimed, so textures, shaders and memory are in place.
+    for (Case& c : cases) {
+        RunTurn(*backend, assets, rail, c);
+        c.milliseconds.clear();
+        c.callNanosecondsPerPiece.clear();
+    }
+    std::mt19937 shuffle(20261215);
+    std::vector<std::size_t> order(cases.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (int r = 0; r < rounds; ++r) {
+        std::shuffle(order.begin(), order.end(), shuffle);
+        for (const std::size_t i : order) RunTurn(*backend, assets, rail, cases[i]);
+    }
+
+    const double empty = Percentile(cases[0].milliseconds, 50);
+    const double play = Percentile(cases[1].milliseconds, 50);
+    std::printf("%d rounds of %d frames a case (%d timed), random order each round\n", rounds, framesPerTurn,
+                framesPerTurn - untimedPerTurn);
+    std::printf("%-14s %9s %9s %12s %12s %12s %s\n", "case", "median_ms", "p90_ms", "calls_ns/pc", "x 0 pieces",
+                "x empty", "budget");
+    for (const Case& c : cases) {
+        const double median = Percentile(c.milliseconds, 50);
+        std::printf("%-14s %9.2f %9.2f %12.1f %12.2f %12.2f %s\n", c.name.c_str(), median,
+                    Percentile(c.milliseconds, 90), Percentile(c.callNanosecondsPerPiece, 50),
+                    c.empty ? 0.0 : median / play, median / empty, median <= frameBudgetMs ? "within 16.7 ms" : "OVER");
+    }
+    PlatformEnd();
+    PlatformUseBackend(nullptr);
+    return 0;
+}

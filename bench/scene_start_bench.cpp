@@ -1,0 +1,154 @@
+// How the real game starts its scenes in the real window: the time loading
+// takes, the memory the game holds at the title, and the first frames of the
+// title and of play against their later frames (a first frame that waits for
+// a font or a shader shows as a hitch).
+//
+// Runs the game itself (App, every scene) on the SDL backend from the
+// repository root, where data/ is. The loading screen runs as in the game;
+// from the title on, frames are shown without waiting for the 1/60 s tick
+// (the swap waits for the renderer), so a frame's time is its whole cost.
+// The bench moves the game on by itself: after some title frames it starts the
+// rule screen (scene 3), after some of those, play (scene 5), as confirming
+// would. Needs a display: run under xvfb-run. Usage: scene_start_bench [runs]
+#include "app/App.h"
+#include "core/GameState.h"
+#include "platform/PlatformBackend.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlTestAccess.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int titleFrames = 120;
+constexpr int introFrames = 10;
+constexpr int playFrames = 120;
+constexpr int laterFrom = 30;   // "later" frames: from this frame of the scene on
+
+double Milliseconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+double ResidentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == "VmRSS:") {
+            double kilobytes = 0.0;
+            status >> kilobytes;
+            return kilobytes / 1024.0;
+        }
+    return 0.0;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct SceneFrames {
+    std::vector<double> milliseconds;   // in the order shown
+    double First() const { return milliseconds.empty() ? 0.0 : milliseconds.front(); }
+    double Later() const
+    {
+        if (milliseconds.size() <= laterFrom) return 0.0;
+        return Median(std::vector<double>(milliseconds.begin() + laterFrom, milliseconds.end()));
+    }
+};
+
+struct Run {
+    double constructMs = 0.0;   // App: pictures, models, effects
+    double loadingMs = 0.0;     // the loading scene: music and the logo's fade
+    double residentMb = 0.0;    // at the title's last frame
+    SceneFrames title, play;
+};
+
+// One frame of the game as its main loop runs it, shown at once.
+double Frame(App& app, SdlBackend& backend)
+{
+    const auto start = Clock::now();
+    PumpMessages();
+    ClearDrawTarget();
+    app.Tick();
+    SdlTestAccess::PresentUnpaced(backend);
+    return Milliseconds(start, Clock::now());
+}
+
+Run RunGame()
+{
+    Run run;
+    auto created = std::make_unique<SdlBackend>();
+    SdlBackend* backend = created.get();
+    PlatformUseBackend(std::move(created));
+    Game.Reset();
+    SetWindowedMode(1);
+    SetScreenMode(1280, 720, 16, 60);
+    EnableThreadSafeGraphics(1);
+    if (PlatformInit() != 0) {
+        std::fprintf(stderr, "scene_start_bench: no window: run under xvfb-run\n");
+        std::exit(1);
+    }
+    SetLighting(1);
+    SetDepthTest(1);
+    SetDepthWrite(1);
+    SetDrawTargetBack();
+    SetLightDirection({0.0f, 0.0f, 1.0f});
+
+    const auto constructStart = Clock::now();
+    App* app = new App();
+    run.constructMs = Milliseconds(constructStart, Clock::now());
+    // Scene 0 is the whole loading screen in one call.
+    const auto loadingStart = Clock::now();
+    ClearDrawTarget();
+    app->Tick();
+    PresentFrame();
+    run.loadingMs = Milliseconds(loadingStart, Clock::now());
+
+    Frame(*app, *backend);   // scene 1 creates the title and draws nothing
+    for (int i = 0; i < titleFrames && Game.SceneState == 2; ++i) run.title.milliseconds.push_back(Frame(*app, *backend));
+    run.residentMb = ResidentMegabytes();
+    Game.SceneState = 3;
+    for (int i = 0; i < introFrames; ++i) Frame(*app, *backend);
+    Game.SceneState = 5;
+    Frame(*app, *backend);   // scene 5 creates play
+    Frame(*app, *backend);   // the stage build draws nothing
+    for (int i = 0; i < playFrames && Game.SceneState == 6; ++i) run.play.milliseconds.push_back(Frame(*app, *backend));
+
+    delete app;
+    PlatformEnd();
+    PlatformUseBackend(nullptr);
+    return run;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (chdir(VELORIN_SOURCE_DIR) != 0) return 1;
+    std::printf("%-4s %12s %12s %10s %12s %12s %8s %12s %12s %8s\n", "run", "construct_ms", "loading_ms", "rss_MB",
+                "title_first", "title_later", "ratio", "play_first", "play_later", "ratio");
+    for (int r = 1; r <= runs; ++r) {
+        const Run run = RunGame();
+        std::printf("%-4d %12.1f %12.1f %10.1f %12.2f %12.2f %8.2f %12.2f %12.2f %8.2f\n", r, run.constructMs,
+                    run.loadingMs, run.residentMb, run.title.First(), run.title.Later(),
+                    run.title.First() / run.title.Later(), run.play.First(), run.play.Later(),
+                    run.play.First() / run.play.Later());
+    }
+    return 0;
+}
