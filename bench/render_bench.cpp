@@ -180,10 +180,10 @@ int main(int argc, char** argv)
     }
 
     std::vector<Case> cases;
-    Case empty;
-    empty.name = "empty frame";
-    empty.empty = true;
-    cases.push_back(empty);
+    Case emptyFrame;
+    emptyFrame.name = "empty frame";
+    emptyFrame.empty = true;
+    cases.push_back(emptyFrame);
     for (const int pieces : {0, 1000, 5000, 20000, 50000}) {
         Case play;
         play.name = std::to_string(pieces) + " pieces";
