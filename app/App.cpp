@@ -2,6 +2,7 @@
 
 #include "afterplay/ClearScene.h"
 #include "afterplay/FreePlayScene.h"
+#include "app/FrameInput.h"
 #include "core/GameState.h"
 #include "assets/AssetLookup.h"
 #include "core/ProgressFile.h"
@@ -58,16 +59,10 @@ App::~App()
 
 void App::Tick()
 {
-    // Enter replaces C as the key of the confirm bit, before the pad is read.
-    BindPadButtonToKey(Pad1, PadConfirm, KeyEnter);
-    Game.PadBits = PadButtons(InputKeyboardAndPad1);
-    PadStick(InputKeyboardAndPad1, &Game.StickX, &Game.StickY);
-    Game.ConfirmHeldFrames = (Game.PadBits & PadConfirm) ? Game.ConfirmHeldFrames + 1 : 0;
-
+    SampleFrameInput();
     RunScene();
-
     // After the scene, so scenes see the quit request one frame late.
-    if (KeyIsDown(KeyBackspace) == 1 || KeyIsDown(KeyEscape) == 1) Game.QuitRequested = true;
+    NoteQuitRequest();
 
     for (const int effect : Game.Effects) SoundVolume(effectVolume, effect);
 }

@@ -59,6 +59,8 @@ constexpr int PadLeft = 0x02;
 constexpr int PadRight = 0x04;
 constexpr int PadUp = 0x08;
 constexpr int PadConfirm = 0x40;    // button 3; the C key until rebound
+constexpr int PadBack = 0x400;      // button 7: Back (Select, View)
+constexpr int PadStart = 0x800;     // button 8: Start
 
 // AnyInputDown flags.
 constexpr int InputKeys = 1;

@@ -97,6 +97,15 @@ InputState HeadlessBackend::Input() const
     return script ? script->At(clock.load()) : heldInput;
 }
 
+InputState HeadlessBackend::SampledInput()
+{
+    // Sampled whenever the stick or the pad is read: the input stays the same
+    // through a frame, and sampling the same keys again changes nothing.
+    InputState input = Input();
+    keyAxes.Sample(input.DirectionKeys());
+    return input;
+}
+
 std::int64_t HeadlessBackend::FrameClock() const
 {
     return clock.load();
@@ -253,7 +262,7 @@ void HeadlessBackend::SetDrawTargetBack()
 int HeadlessBackend::PumpMessages()
 {
     std::lock_guard lock(mutex);
-    if (Input().closeRequested) closeSeen = true;
+    if (SampledInput().closeRequested) closeSeen = true;
     return closeSeen ? 1 : 0;
 }
 
@@ -552,7 +561,7 @@ int HeadlessBackend::KeyIsDown(int key)
 int HeadlessBackend::PadButtons(int input)
 {
     std::lock_guard lock(mutex);
-    return input == InputKeyboardAndPad1 ? Input().PadBits(confirmKey) : 0;
+    return input == InputKeyboardAndPad1 ? SampledInput().PadBits(keyAxes, confirmKey) : 0;
 }
 
 void HeadlessBackend::PadStick(int input, int* x, int* y)
@@ -560,7 +569,7 @@ void HeadlessBackend::PadStick(int input, int* x, int* y)
     std::lock_guard lock(mutex);
     *x = 0;
     *y = 0;
-    if (input == InputKeyboardAndPad1) Input().Stick(x, y);
+    if (input == InputKeyboardAndPad1) SampledInput().Stick(keyAxes, x, y);
 }
 
 void HeadlessBackend::BindPadButtonToKey(int pad, int bit, int key)

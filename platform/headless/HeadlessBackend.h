@@ -11,6 +11,7 @@
 // the loading screen shows the same frames however long loading really takes.
 #pragma once
 
+#include "platform/KeyAxes.h"
 #include "platform/PlatformBackend.h"
 #include "platform/headless/InputScript.h"
 #include "platform/headless/InputState.h"
@@ -165,6 +166,8 @@ private:
     };
 
     InputState Input() const;                        // callers hold mutex
+    // This frame's input, with the direction keys followed into keyAxes. Callers hold mutex.
+    InputState SampledInput();
     RecordedCall& Record(CallKind kind);             // callers hold mutex
     RecordedCall& RecordDraw(CallKind kind);         // with the blend in force
     const ImageSlot* FindImage(int handle) const;
@@ -184,6 +187,7 @@ private:
     std::optional<InputScript> script;
     bool closeSeen = false;
     int confirmKey = KeyC;
+    KeyAxes keyAxes;
 
     BlendMode blendMode = BlendMode::None;
     int blendValue = 0;

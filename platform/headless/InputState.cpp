@@ -1,5 +1,6 @@
 #include "platform/headless/InputState.h"
 
+#include "platform/KeyAxes.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -8,25 +9,30 @@ namespace {
 
 constexpr int fullDeflection = 1000;
 
-int Axis(bool negative, bool positive, int stick)
+int Axis(int keyDirection, int stick)
 {
-    if (negative || positive) return (positive - negative) * fullDeflection;
+    if (keyDirection != 0) return keyDirection * fullDeflection;
     return std::clamp(stick, -fullDeflection, fullDeflection);
 }
 
 }  // namespace
 
-void InputState::Stick(int* x, int* y) const
+unsigned InputState::DirectionKeys() const
 {
-    *x = Axis(keys[KeyLeft] || keys[KeyNum4], keys[KeyRight] || keys[KeyNum6], stickX);
-    *y = Axis(keys[KeyUp] || keys[KeyNum8], keys[KeyDown] || keys[KeyNum2], stickY);
+    return KeyAxes::DownBits([this](int key) { return keys[key]; });
 }
 
-int InputState::PadBits(int confirmKey) const
+void InputState::Stick(const KeyAxes& axes, int* x, int* y) const
+{
+    *x = Axis(axes.X(), stickX);
+    *y = Axis(axes.Y(), stickY);
+}
+
+int InputState::PadBits(const KeyAxes& axes, int confirmKey) const
 {
     int x = 0;
     int y = 0;
-    Stick(&x, &y);
+    Stick(axes, &x, &y);
     int bits = 0;
     if (y > 0) bits |= PadDown;
     if (x < 0) bits |= PadLeft;

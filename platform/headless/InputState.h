@@ -4,6 +4,8 @@
 
 #include <bitset>
 
+class KeyAxes;
+
 struct InputState {
     std::bitset<256> keys;         // by scan code (KeyEnter, KeyLeft, ...)
     std::bitset<16> padButtons;    // pad 1's buttons; index 0 is button 1
@@ -14,12 +16,15 @@ struct InputState {
 
     bool operator==(const InputState&) const = default;
 
+    // The direction keys held, as KeyAxes::Sample takes them.
+    unsigned DirectionKeys() const;
     // The stick reading of keyboard and pad 1: the arrow keys (and number-pad
-    // 2 4 6 8) give full deflection, opposite keys together cancel out.
-    void Stick(int* x, int* y) const;
+    // 2 4 6 8) give full deflection, as the axes that follow them from frame to
+    // frame resolve them; an axis no key pushes reads the pad's stick.
+    void Stick(const KeyAxes& axes, int* x, int* y) const;
     // The pad bits of keyboard and pad 1: directions from Stick, button n at
     // 0x10 << (n - 1), and the confirm bit also from confirmKey.
-    int PadBits(int confirmKey) const;
+    int PadBits(const KeyAxes& axes, int confirmKey) const;
     // Any key but Caps Lock, any pad input, a mouse button: by the flags asked.
     bool AnyDown(int flags) const;
 };

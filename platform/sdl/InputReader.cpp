@@ -47,11 +47,18 @@ constexpr std::pair<int, SDL_Scancode> keyTable[] = {
     {0xDD, SDL_SCANCODE_APPLICATION},
 };
 
+// SDL's scan code of each of the game's, SDL_SCANCODE_UNKNOWN where none.
+const std::array<SDL_Scancode, 256> sdlCodes = [] {
+    std::array<SDL_Scancode, 256> codes{};
+    codes.fill(SDL_SCANCODE_UNKNOWN);
+    for (const auto& [code, scancode] : keyTable) codes[static_cast<std::size_t>(code)] = scancode;
+    return codes;
+}();
+
 SDL_Scancode ToSdl(int key)
 {
-    for (const auto& [code, scancode] : keyTable)
-        if (code == key) return scancode;
-    return SDL_SCANCODE_UNKNOWN;
+    if (key < 0 || key >= static_cast<int>(sdlCodes.size())) return SDL_SCANCODE_UNKNOWN;
+    return sdlCodes[static_cast<std::size_t>(key)];
 }
 
 // Keys that never count as "any key": Caps Lock and the input-method keys,
@@ -79,6 +86,11 @@ constexpr double deadZone = 7849.0 / 32767.0;
 constexpr int directionThreshold = 500;
 constexpr int triggerThreshold = 8000;
 constexpr int keyboardInput = 0x1000;
+// After the window gets the focus back, keys held through the switch report
+// themselves as pressed (at once, or with the system's key repeat, a few
+// hundredths of a second later). A key coming down in these first frames
+// (1/10 s) was held before; nobody clicks the window and presses a key so fast.
+constexpr int focusSettleFrames = 6;
 
 // Button n of pad 1 sets bit 0x10 << (n - 1). The face button a player presses
 // to confirm (A, or the cross) is button 3, the game's confirm bit.
@@ -101,6 +113,21 @@ int ButtonBitOf(int number)
     return 0x10 << (number - 1);
 }
 
+// The pad bit of a controller button: its direction or its button bit; 0 for none.
+int ControllerBit(Uint8 button)
+{
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadRight;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadUp;
+    default: break;
+    }
+    for (const ButtonBit& b : controllerButtons)
+        if (b.button == button) return ButtonBitOf(b.number);
+    return 0;
+}
+
 int HatDirections(Uint8 hat)
 {
     int bits = 0;
@@ -121,6 +148,13 @@ bool ReadsKeyboard(int input)
     return (input & keyboardInput) != 0;
 }
 
+// One axis of the pad's cross: full deflection when one of its two directions is held.
+int CrossAxis(bool negative, bool positive, int stick)
+{
+    if (negative == positive) return stick;
+    return positive ? fullDeflection : -fullDeflection;
+}
+
 }  // namespace
 
 InputReader::~InputReader()
@@ -132,8 +166,12 @@ InputReader::~InputReader()
 
 void InputReader::Open()
 {
-    keys.reset();
-    mouseButtons = 0;
+    keys.Clear();
+    keyAxes = KeyAxes();
+    heldOver.reset();
+    focusSettleLeft = 0;
+    mouseButtons.Clear();
+    padTaps = 0;
     mouseInside = SDL_GetMouseFocus() != nullptr;
     keyForBit.clear();
     keyForBit[PadConfirm] = KeyC;
@@ -172,27 +210,80 @@ void InputReader::ClosePad()
     padId = -1;
 }
 
+void InputReader::StartEvents()
+{
+    keys.NextFrame();
+    mouseButtons.NextFrame();
+    padTaps = 0;
+    if (focusSettleLeft > 0) --focusSettleLeft;
+}
+
+void InputReader::EndEvents()
+{
+    keyAxes.Sample(KeyAxes::DownBits([this](int key) { return KeyIsDown(key) != 0; }));
+}
+
+void InputReader::PressKey(SDL_Scancode code, bool repeat)
+{
+    const auto index = static_cast<std::size_t>(code);
+    if (SdlKeyDown(code) || heldOver.test(index)) return;
+    // A key repeating that never came down, or coming down as the focus
+    // returns, was held before: it counts once let go and pressed again.
+    if (repeat || focusSettleLeft > 0) {
+        heldOver.set(index);
+        return;
+    }
+    keys.Press(index);
+}
+
+void InputReader::ReleaseKey(SDL_Scancode code)
+{
+    const auto index = static_cast<std::size_t>(code);
+    if (heldOver.test(index)) {
+        heldOver.reset(index);
+        return;
+    }
+    keys.Release(index);
+}
+
+// A press of pad 1's buttons reads down on the next frame even when it was let
+// go before that frame was read.
+void InputReader::NotePadTap(const SDL_Event& event)
+{
+    if (controller && event.type == SDL_CONTROLLERBUTTONDOWN && event.cbutton.which == padId)
+        padTaps |= ControllerBit(event.cbutton.button);
+    if (joystick && event.type == SDL_JOYBUTTONDOWN && event.jbutton.which == padId &&
+        event.jbutton.button < maximumRawButtons)
+        padTaps |= ButtonBitOf(event.jbutton.button + 1);
+}
+
 void InputReader::HandleEvent(const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_KEYDOWN:
-        keys.set(static_cast<std::size_t>(event.key.keysym.scancode));
+        PressKey(event.key.keysym.scancode, event.key.repeat != 0);
         break;
     case SDL_KEYUP:
-        keys.reset(static_cast<std::size_t>(event.key.keysym.scancode));
+        ReleaseKey(event.key.keysym.scancode);
         break;
     case SDL_MOUSEBUTTONDOWN:
         // A click reaches the window only over it.
         mouseInside = true;
-        mouseButtons |= SDL_BUTTON(event.button.button);
+        if (event.button.button >= 1 && event.button.button <= 32) mouseButtons.Press(event.button.button - 1u);
         break;
     case SDL_MOUSEBUTTONUP:
-        mouseButtons &= ~SDL_BUTTON(event.button.button);
+        if (event.button.button >= 1 && event.button.button <= 32) mouseButtons.Release(event.button.button - 1u);
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_ENTER) mouseInside = true;
-        // Losing the focus needs nothing here: SDL reports the keys then held as released.
         if (event.window.event == SDL_WINDOWEVENT_LEAVE) mouseInside = false;
+        // Losing the focus needs nothing here: SDL reports the keys then held
+        // as released (a stroke then fails, as letting go would).
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focusSettleLeft = focusSettleFrames;
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_JOYBUTTONDOWN:
+        NotePadTap(event);
         break;
     case SDL_JOYDEVICEADDED:
     case SDL_CONTROLLERDEVICEADDED:
@@ -216,16 +307,6 @@ int InputReader::KeyIsDown(int key) const
 {
     const SDL_Scancode code = ToSdl(key);
     return code != SDL_SCANCODE_UNKNOWN && SdlKeyDown(code) ? 1 : 0;
-}
-
-int InputReader::KeyboardDirections() const
-{
-    int bits = 0;
-    if (KeyIsDown(KeyDown) || KeyIsDown(KeyNum2)) bits |= PadDown;
-    if (KeyIsDown(KeyLeft) || KeyIsDown(KeyNum4)) bits |= PadLeft;
-    if (KeyIsDown(KeyRight) || KeyIsDown(KeyNum6)) bits |= PadRight;
-    if (KeyIsDown(KeyUp) || KeyIsDown(KeyNum8)) bits |= PadUp;
-    return bits;
 }
 
 void InputReader::ScaleStick(int rawX, int rawY, int* x, int* y)
@@ -295,11 +376,11 @@ int InputReader::PadButtons(int input) const
 {
     int bits = 0;
     if (ReadsKeyboard(input)) {
-        bits |= KeyboardDirections();
+        bits |= keyAxes.Directions();
         for (const auto& [bit, key] : keyForBit)
             if (KeyIsDown(key)) bits |= bit;
     }
-    if (ReadsPad1(input)) bits |= PadOnlyButtons();
+    if (ReadsPad1(input)) bits |= PadOnlyButtons() | padTaps;
     return bits;
 }
 
@@ -307,18 +388,17 @@ void InputReader::PadStick(int input, int* x, int* y) const
 {
     *x = 0;
     *y = 0;
-    int directions = 0;
+    int cross = 0;
     if (ReadsPad1(input)) {
         PadAxes(x, y);
-        // The pad's cross counts as the stick pushed all the way.
-        directions = PadCross();
+        cross = PadCross();
     }
-    // The arrow keys and the number pad give full deflection.
-    if (ReadsKeyboard(input)) directions |= KeyboardDirections();
-    const bool left = directions & PadLeft, right = directions & PadRight;
-    const bool up = directions & PadUp, down = directions & PadDown;
-    if (left != right) *x = left ? -fullDeflection : fullDeflection;
-    if (up != down) *y = up ? -fullDeflection : fullDeflection;
+    // An axis a direction key pushes reads full deflection that way; else the
+    // pad's cross counts as the stick pushed all the way; else the stick.
+    const int keyX = ReadsKeyboard(input) ? keyAxes.X() : 0;
+    const int keyY = ReadsKeyboard(input) ? keyAxes.Y() : 0;
+    *x = keyX != 0 ? keyX * fullDeflection : CrossAxis(cross & PadLeft, cross & PadRight, *x);
+    *y = keyY != 0 ? keyY * fullDeflection : CrossAxis(cross & PadUp, cross & PadDown, *y);
 }
 
 void InputReader::BindPadButtonToKey(int pad, int bit, int key)
@@ -334,10 +414,10 @@ int InputReader::AnyInputDown(int flags) const
 {
     if (flags & InputKeys) {
         for (int code = 0; code < SDL_NUM_SCANCODES; ++code)
-            if (keys.test(static_cast<std::size_t>(code)) && !IgnoredByAnyKey(code)) return 1;
+            if (keys.IsDown(static_cast<std::size_t>(code)) && !IgnoredByAnyKey(code)) return 1;
     }
     if ((flags & InputPads) && HasPad()) {
-        if (PadOnlyButtons() != 0) return 1;
+        if ((PadOnlyButtons() | padTaps) != 0) return 1;
         if (controller) {
             for (const auto axis : {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT})
                 if (SDL_GameControllerGetAxis(controller, axis) > triggerThreshold) return 1;
@@ -350,6 +430,6 @@ int InputReader::AnyInputDown(int flags) const
         PadAxes(&x, &y);
         if (x != 0 || y != 0) return 1;
     }
-    if ((flags & InputMouse) && mouseInside && mouseButtons != 0) return 1;
+    if ((flags & InputMouse) && mouseInside && mouseButtons.Down().any()) return 1;
     return 0;
 }

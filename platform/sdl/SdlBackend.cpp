@@ -207,6 +207,7 @@ int SdlBackend::PumpMessages()
     Lock lock(mutex);
     // Without a window there is nothing to play in: report it closed, so the game ends.
     if (!initialised) return 1;
+    input.StartEvents();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) closeRequested = true;
@@ -222,6 +223,7 @@ int SdlBackend::PumpMessages()
         }
         input.HandleEvent(event);
     }
+    input.EndEvents();
     return closeRequested ? 1 : 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +99,39 @@ protected:
         return start + 375;
     }
 
+    // The first frame on stage 1 after stage 0 was played from `play` with the
+    // stroke's rules ending at `end`; the screen must stay full (no failure
+    // fade) until the piece has had the time to arrive.
+    static long ClearedWithoutFailure(const std::vector<TraceLine>& lines, long play, long end)
+    {
+        long cleared = 0;
+        for (const TraceLine& line : lines) {
+            if (line.frame <= play) continue;
+            EXPECT_EQ(line.scene, 6) << "frame " << line.frame;
+            if (line.stage != 0 && !cleared) cleared = line.frame;
+            if (!cleared && line.frame < end + 300 && line.playAlpha != 255) {
+                ADD_FAILURE() << "failure fade on frame " << line.frame;
+                return 0;
+            }
+        }
+        return cleared;
+    }
+
+    // The same way round with the arrow keys, each key overlapping the next by
+    // a frame as a player's fingers roll: Right, Up, Left, then straight back
+    // to Right (a frame with only Left and Right down), and Down with Right into
+    // the goal zone; then confirm. Returns the frame after the last rule.
+    static long RolloverStroke(std::ostringstream& script, long start)
+    {
+        script << start << "-" << start + 29 << " Right\n";                // x -310, y 3 on the overlap
+        script << start + 29 << "-" << start + 112 << " Up\n";             // y 252
+        script << start + 112 << "-" << start + 122 << " Left\n";          // x -340
+        script << start + 122 << "-" << start + 386 << " Right\n";         // x 236, then down-right
+        script << start + 314 << "-" << start + 386 << " Down\n";          // arrives on the 71st: (449, 39)
+        script << start + 388 << "-" << start + 390 << " Enter\n";
+        return start + 391;
+    }
+
     fs::path dir;
 };
 
@@ -111,28 +145,29 @@ TEST_F(PlayEndToEnd, StrokeRoundTheObstacleClearsStageZero)
     // The ride (one piece a frame), the 85-frame fade and the next build.
     const std::vector<TraceLine> lines = Run(script.str(), end + 367 + 85 + 20);
 
-    long cleared = 0;
-    bool clearSound = false;
-    for (const TraceLine& line : lines) {
-        if (line.frame <= play) continue;
-        ASSERT_EQ(line.scene, 6) << "frame " << line.frame;
-        if (line.sounds.find("Clear.mp3") != std::string::npos) clearSound = true;
-        if (line.stage == 0) {
-            // No failure fade before the clear: the screen stays full until the piece arrives.
-            if (line.frame < end + 300) {
-                ASSERT_EQ(line.playAlpha, 255) << "frame " << line.frame;
-            }
-        } else if (!cleared) {
-            cleared = line.frame;
-            EXPECT_EQ(line.stage, 1);
-        }
-    }
-    EXPECT_GT(cleared, end + 85);
+    EXPECT_GT(ClearedWithoutFailure(lines, play, end), end + 85);
+    const bool clearSound = std::any_of(lines.begin(), lines.end(), [](const TraceLine& line) {
+        return line.sounds.find("Clear.mp3") != std::string::npos;
+    });
     if (fs::exists(dir / "data" / "Clear.mp3")) {
         EXPECT_TRUE(clearSound);
     }
     EXPECT_EQ(lines.back().stage, 1);
     EXPECT_EQ(lines.back().playAlpha, 255);
+}
+
+TEST_F(PlayEndToEnd, ArrowKeyStrokeRollingFromKeyToKeyClearsStageZero)
+{
+    const long play = FirstPlayFrame();
+    ASSERT_GT(play, 0);
+    std::ostringstream script;
+    script << MenuPresses(play - 2);
+    const long end = RolloverStroke(script, play + 5);
+    const std::vector<TraceLine> lines = Run(script.str(), end + 400 + 85 + 20);
+
+    // A rollover is no release: stage 0 is cleared at the first try.
+    EXPECT_GT(ClearedWithoutFailure(lines, play, end), end + 85);
+    EXPECT_EQ(lines.back().stage, 1);
 }
 
 TEST_F(PlayEndToEnd, LettingGoFailsStageZeroWhichIsBuiltAgainAndThenCleared)

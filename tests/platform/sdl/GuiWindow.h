@@ -35,6 +35,14 @@ inline SdlBackend* GuiBackend()
         EnableThreadSafeGraphics(1);
         if (PlatformInit() != 0) return static_cast<SdlBackend*>(nullptr);
         SetWindowTitle("Velorin GUI tests");
+        // The window gets the focus a moment after it shows, and keys coming
+        // down just after that count as held from before: let that pass first.
+        SDL_Window* window = SdlTestAccess::Window(*raw);
+        for (int i = 0; i < 200 && !(SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS); ++i) {
+            PumpMessages();
+            SDL_Delay(5);
+        }
+        for (int frame = 0; frame < 10; ++frame) PumpMessages();
         return raw;
     }();
     return backend;

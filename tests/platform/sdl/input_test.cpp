@@ -1,29 +1,9 @@
 // Keyboard, pad and mouse as the game reads them, fed through SDL's own
 // event queue and its virtual joystick, and the window's close box.
 #include "platform/sdl/GuiWindow.h"
+#include "platform/sdl/InputEvents.h"
 
 namespace {
-
-void PushKey(SDL_Scancode code, bool down, Uint16 modifiers = KMOD_NONE)
-{
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = code;
-    event.key.keysym.sym = SDL_GetKeyFromScancode(code);
-    event.key.keysym.mod = modifiers;
-    event.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-    SDL_PushEvent(&event);
-}
-
-void PushMouseButton(Uint8 button, bool down)
-{
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = button;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&event);
-}
 
 // Presses the keys, lets the window see them, runs the check, releases them.
 template <typename Check>
@@ -50,7 +30,9 @@ const StickCase stickCases[] = {
     {"NumPad4", {SDL_SCANCODE_KP_4}, -1000, 0, PadLeft},
     {"NumPad8And6", {SDL_SCANCODE_KP_8, SDL_SCANCODE_KP_6}, 1000, -1000, PadUp | PadRight},
     {"NumPad2", {SDL_SCANCODE_KP_2}, 0, 1000, PadDown},
-    {"LeftAndRightCancel", {SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT}, 0, 0, PadLeft | PadRight},
+    // Pressed between the same two frames: Right decides (the order the table
+    // of key events in tests/support pins down).
+    {"LeftAndRightTogetherRightWins", {SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT}, 1000, 0, PadRight},
 };
 
 void PrintTo(const StickCase& c, std::ostream* out)
@@ -140,41 +122,6 @@ TEST_F(GuiTest, AltEnterSwitchesFullScreenWithoutPressingEnter)
     EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
     BindPadButtonToKey(Pad1, PadConfirm, KeyC);
 }
-
-// The standard controller layout of SDL's virtual pads.
-class VirtualPad : public GuiTest {
-protected:
-    void SetUp() override
-    {
-        GuiTest::SetUp();
-        if (HasFatalFailure()) return;
-        device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                           SDL_CONTROLLER_BUTTON_MAX, 0);
-        ASSERT_GE(device, 0) << SDL_GetError();
-        PumpMessages();
-        joystick = SDL_JoystickOpen(device);
-        ASSERT_NE(joystick, nullptr);
-    }
-    void TearDown() override
-    {
-        if (joystick) SDL_JoystickClose(joystick);
-        if (device >= 0) SDL_JoystickDetachVirtual(device);
-        PumpMessages();
-    }
-    void Set(SDL_GameControllerButton button, bool down)
-    {
-        SDL_JoystickSetVirtualButton(joystick, button, down ? SDL_PRESSED : SDL_RELEASED);
-        PumpMessages();
-    }
-    void Set(SDL_GameControllerAxis axis, Sint16 value)
-    {
-        SDL_JoystickSetVirtualAxis(joystick, axis, value);
-        PumpMessages();
-    }
-
-    int device = -1;
-    SDL_Joystick* joystick = nullptr;
-};
 
 TEST_F(VirtualPad, ConfirmFaceButtonIsButtonThree)
 {
