@@ -1,10 +1,28 @@
 // velorin: the game in its window.
+#include "app/GameOptions.h"
 #include "app/ProgramEntry.h"
 #include "platform/PlatformBackend.h"
 #include "platform/sdl/SdlBackend.h"
 
-int main()
+#include <cstdio>
+
+int main(int argc, char** argv)
 {
+    std::string error;
+    const std::optional<GameOptions> options = GameOptions::Parse({argv + 1, argv + argc}, error);
+    if (!options) {
+        std::fprintf(stderr, "velorin: %s\n%s", error.c_str(), GameOptions::Usage().c_str());
+        return ExitBadArguments;
+    }
+    if (options->showHelp) {
+        std::fputs(GameOptions::Usage().c_str(), stdout);
+        return ExitPlayed;
+    }
+    if (options->showVersion) {
+        std::printf("%s\n", GameOptions::VersionLine().c_str());
+        return ExitPlayed;
+    }
+
     PlatformUseBackend(CreateSdlBackend());
     const int status = RunProgram();
     PlatformUseBackend(nullptr);

@@ -5,15 +5,20 @@
 #include <cstdlib>
 #include <sys/wait.h>
 
-SimulatorRun RunSimulatorProgram(const std::string& arguments)
+SimulatorRun RunProgramFile(const std::string& command, const std::string& arguments)
 {
-    const std::string command = std::string("\"") + VELORIN_SIM + "\" " + arguments + " >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
+    const std::string line = command + " " + arguments + " >out.txt 2>err.txt";
+    const int status = std::system(line.c_str());
     SimulatorRun run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.out = ReadFileText("out.txt");
     run.err = ReadFileText("err.txt");
     return run;
+}
+
+SimulatorRun RunSimulatorProgram(const std::string& arguments)
+{
+    return RunProgramFile(std::string("\"") + VELORIN_SIM + "\"", arguments);
 }
 
 long NumberAfter(const std::string& line, const std::string& key, std::size_t from)

@@ -11,8 +11,12 @@ struct SimulatorRun {
     std::string err;
 };
 
-// Runs velorin-sim with the arguments in the working directory, which gets
-// its output streams as out.txt and err.txt.
+// Runs a program (a shell command line: it may start with variable
+// assignments) with the arguments in the working directory, which gets its
+// output streams as out.txt and err.txt.
+SimulatorRun RunProgramFile(const std::string& command, const std::string& arguments);
+
+// RunProgramFile for velorin-sim.
 SimulatorRun RunSimulatorProgram(const std::string& arguments);
 
 // The number after "key": in a trace line (searched from `from`), or -999999.

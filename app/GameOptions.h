@@ -1,0 +1,29 @@
+// The game's command line: velorin [--help] [--version]. Parse turns the
+// arguments after the program name into options; main prints the usage, the
+// version or the error and picks the exit status. A new option is a field
+// here, a branch in Parse and a line in Usage.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The exit statuses of velorin.
+constexpr int ExitPlayed = 0;          // the game ran and ended, or --help / --version
+constexpr int ExitNoData = 1;          // no folder holds the game's data
+constexpr int ExitBadArguments = 2;    // an unknown option or a missing value
+
+struct GameOptions {
+    bool showHelp = false;       // print the usage on standard output and stop
+    bool showVersion = false;    // print "Velorin <version>" and stop
+
+    // Parses the arguments after the program name; on error returns nothing
+    // and sets error to a one-line message naming the problem.
+    static std::optional<GameOptions> Parse(const std::vector<std::string>& arguments, std::string& error);
+
+    // The text --help prints: options, controls, the data search and the save.
+    static std::string Usage();
+
+    // "Velorin 1.0.0", the version given to the build.
+    static std::string VersionLine();
+};

@@ -1,0 +1,113 @@
+// The game's command line: what Parse accepts, and what the velorin program
+// prints and returns for --help, --version and an unknown argument (it opens
+// no window for any of them).
+#include "app/GameOptions.h"
+#include "support/SimulatorRun.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> Split(const std::string& text)
+{
+    std::istringstream words(text);
+    std::vector<std::string> list;
+    for (std::string word; words >> word;) list.push_back(word);
+    return list;
+}
+
+struct OptionsCase {
+    const char* name;
+    const char* arguments;
+    const char* error;   // nullptr: accepted, with the values below
+    bool help = false;
+    bool version = false;
+};
+
+const OptionsCase optionsCases[] = {
+    {"NoArgumentsPlays", "", nullptr, false, false},
+    {"Help", "--help", nullptr, true, false},
+    {"ShortHelp", "-h", nullptr, true, false},
+    {"Version", "--version", nullptr, false, true},
+    {"Both", "--version --help", nullptr, true, true},
+    {"Unknown", "--fullscreen", "unknown argument '--fullscreen'"},
+    {"UnknownAfterKnown", "--help extra", "unknown argument 'extra'"},
+    {"SingleDash", "-", "unknown argument '-'"},
+};
+
+class GameOptionsParse : public ::testing::TestWithParam<OptionsCase> {};
+
+TEST_P(GameOptionsParse, GivesOptionsOrOneLineError)
+{
+    const OptionsCase& c = GetParam();
+    std::string error;
+    const std::optional<GameOptions> options = GameOptions::Parse(Split(c.arguments), error);
+    if (c.error) {
+        EXPECT_FALSE(options) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+        return;
+    }
+    ASSERT_TRUE(options) << c.name << ": " << error;
+    EXPECT_EQ(options->showHelp, c.help) << c.name;
+    EXPECT_EQ(options->showVersion, c.version) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GameOptionsParse, ::testing::ValuesIn(optionsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GameOptions, VersionComesFromTheBuild)
+{
+    EXPECT_EQ(GameOptions::VersionLine(), "Velorin 1.0.0");
+}
+
+TEST(GameOptions, UsageTellsTheControlsTheDataSearchAndTheSave)
+{
+    const std::string usage = GameOptions::Usage();
+    for (const char* part : {"--help", "--version", "Esc", "Enter", "$VELORIN_DATA_DIR", "./data",
+                             "../share/velorin/data", "StageData.dat", "$XDG_DATA_HOME/velorin/"})
+        EXPECT_NE(usage.find(part), std::string::npos) << part;
+}
+
+// The real program: each of these ends before any window opens.
+struct ProgramCase {
+    const char* name;
+    const char* arguments;
+    int status;
+    bool usageOnOut;
+    bool usageOnErr;
+    const char* out;   // nullptr: not checked beyond the usage
+};
+
+const ProgramCase programCases[] = {
+    {"Help", "--help", 0, true, false, nullptr},
+    {"Version", "--version", 0, false, false, "Velorin 1.0.0\n"},
+    {"UnknownArgument", "--bogus", 2, false, true, ""},
+};
+
+class GameProgram : public ::testing::TestWithParam<ProgramCase> {};
+
+TEST_P(GameProgram, PrintsAndExits)
+{
+    const ProgramCase& c = GetParam();
+    ScopedWorkDir dir;
+    const SimulatorRun run = RunProgramFile(std::string("\"") + VELORIN_GAME + "\"", c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.name;
+    const std::string usageStart = "Usage: velorin";
+    EXPECT_EQ(run.out.rfind(usageStart, 0) == 0, c.usageOnOut) << c.name << ": " << run.out;
+    if (c.out) {
+        EXPECT_EQ(run.out, c.out) << c.name;
+    }
+    if (c.usageOnErr) {
+        EXPECT_EQ(run.err.rfind("velorin: unknown argument '--bogus'\n" + usageStart, 0), 0u) << run.err;
+    } else {
+        EXPECT_EQ(run.err, "") << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GameProgram, ::testing::ValuesIn(programCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
