@@ -1,6 +1,8 @@
 // velorin: the game in its window.
+#include "app/GameFolders.h"
 #include "app/GameOptions.h"
 #include "app/ProgramEntry.h"
+#include "core/GameState.h"
 #include "platform/PlatformBackend.h"
 #include "platform/sdl/SdlBackend.h"
 
@@ -22,6 +24,17 @@ int main(int argc, char** argv)
         std::printf("%s\n", GameOptions::VersionLine().c_str());
         return ExitPlayed;
     }
+
+    // The data is looked for before any window opens, so a game without its
+    // files says so in one line and leaves nothing behind.
+    const GameFolderSearch search(FolderEnvironment::OfThisProcess(argv[0]));
+    const std::optional<GameFolders> folders = search.Find();
+    if (!folders) {
+        std::fprintf(stderr, "velorin: %s\n", search.NotFoundMessage().c_str());
+        return ExitNoData;
+    }
+    Game.DataFolder = folders->data;
+    Game.SaveFolder = folders->save;
 
     PlatformUseBackend(CreateSdlBackend());
     const int status = RunProgram();

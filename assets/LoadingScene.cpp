@@ -1,8 +1,10 @@
 #include "assets/LoadingScene.h"
 
+#include "assets/AssetCatalogue.h"
 #include "core/GameState.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 
@@ -13,9 +15,10 @@ constexpr int logoFadeStep = 3;
 constexpr int screenCentreX = 640;
 constexpr int screenCentreY = 360;
 
+// The data folder is the one the start-up's search found ("data/" unless set).
 std::string DataPath(const std::string& name)
 {
-    return std::string(DataFolder) + name;
+    return Game.DataFolder + name;
 }
 
 }  // namespace
@@ -23,15 +26,15 @@ std::string DataPath(const std::string& name)
 // Loads every asset but the music, in the catalogue's fixed order. A missing
 // file leaves -1 in its place; the lists always get all their entries.
 LoadingScene::LoadingScene()
-    : imageNames{"Logo.png", "Title.png", "Rule.png", "NewStart.png", "Continued.png",
-                 "Staff.png", "Clear.jpg", "FreePlay.png", "TitleBack.png"},
-      modelNames{"Player.mqo", "Obstacle.mqo", "Goal.mqo", "Rail.mqo"},
-      effectNames{"KeyPush.mp3", "Clear.mp3", "Hit.wav"}
 {
+    std::copy(AssetCatalogue::Images.begin(), AssetCatalogue::Images.end(), imageNames.begin());
+    std::copy(AssetCatalogue::Models.begin(), AssetCatalogue::Models.end(), modelNames.begin());
+    std::copy(AssetCatalogue::Effects.begin(), AssetCatalogue::Effects.end(), effectNames.begin());
+
     for (std::size_t i = 0; i < imageNames.size(); ++i)
         Game.Images[i] = LoadImageFile(DataPath(imageNames[i]));
 
-    LoadImageGrid(DataPath("Num.png"), 10, 10, 1, 100, 150, Game.DigitImages.data());
+    LoadImageGrid(DataPath(AssetCatalogue::Digits), 10, 10, 1, 100, 150, Game.DigitImages.data());
 
     for (std::size_t i = 0; i < modelNames.size(); ++i)
         Game.Models[i] = LoadModelFile(DataPath(modelNames[i]));
@@ -39,8 +42,8 @@ LoadingScene::LoadingScene()
     // Rail pieces brighten what lies behind them.
     ModelFrameBlend(Game.Models[3], 0, ModelBlend::Additive);
 
-    for (int n = 1; n <= 9; ++n)
-        Game.Backgrounds.push_back(LoadImageFile(DataPath("BackGraphic/" + std::to_string(n) + ".jpg")));
+    for (int n = 1; n <= AssetCatalogue::BackgroundCount; ++n)
+        Game.Backgrounds.push_back(LoadImageFile(DataPath(AssetCatalogue::Background(n))));
 
     for (std::size_t i = 0; i < effectNames.size(); ++i)
         Game.Effects[i] = LoadSoundFile(DataPath(effectNames[i]), soundPlayBuffers);
@@ -48,8 +51,8 @@ LoadingScene::LoadingScene()
 
 void LoadingScene::LoadMusic()
 {
-    for (int n = 1; n <= 4; ++n)
-        Game.MusicTracks.push_back(LoadSoundFile(DataPath("Sound/" + std::to_string(n) + ".mp3"), soundPlayBuffers));
+    for (int n = 1; n <= AssetCatalogue::MusicCount; ++n)
+        Game.MusicTracks.push_back(LoadSoundFile(DataPath(AssetCatalogue::Music(n)), soundPlayBuffers));
 }
 
 // ---------------------------------------------------------------- loading screen

@@ -22,7 +22,7 @@ public:
     // started, SceneState stays 0 and the next frame's Run tries again.
     void Run();
 
-    // Appends the four music tracks to MusicTracks ("data/Sound/1.mp3" .. "4.mp3").
+    // Appends the four music tracks to MusicTracks (Sound/1.mp3 .. 4.mp3 of the data folder).
     static void LoadMusic();
 
     std::array<std::string, 9> imageNames;

@@ -21,10 +21,14 @@ class FreePlayScene;
 
 constexpr Vec3 CameraStart{0.0f, 0.0f, -500.0f};   // where the 3D scenes put their camera
 constexpr Vec3 PlayerStart{-400.0f, 0.0f, 0.0f};   // where the piece and its rail head begin
-constexpr const char* DataFolder = "data/";
 constexpr const char* ProgressFileName = "StageData.dat";
 
 struct GameValues {
+    // ---- where the files are: the working folder unless the start-up's folder
+    // search says otherwise (the simulator and the tests run in their folder)
+    std::string DataFolder = "data/";   // ends with '/'
+    std::string SaveFolder;             // folder of the progress file, ending with '/'; empty: working folder
+
     // ---- flow and input, sampled by App::Tick
     std::int32_t SceneState = 0;
     std::int32_t PadBits = 0;

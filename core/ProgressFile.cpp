@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -31,16 +32,28 @@ bool ParseLeadingInteger(const std::string& text, std::int64_t& value)
     return true;
 }
 
+// The file in the save folder: the working folder unless the start-up chose
+// the player's data folder.
+std::string ProgressPath()
+{
+    return Game.SaveFolder + ProgressFileName;
+}
+
 }  // namespace
 
 bool WriteProgressFile(int value)
 {
-    const std::string temporary = std::string(ProgressFileName) + ".tmp";
+    // The player's data folder is made on the first save; when it cannot be,
+    // opening the file below fails and the caller tries again.
+    std::error_code ignored;
+    if (!Game.SaveFolder.empty()) std::filesystem::create_directories(Game.SaveFolder, ignored);
+    const std::string path = ProgressPath();
+    const std::string temporary = path + ".tmp";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file) return false;
     const bool written = std::fprintf(file, "%d", value) > 0 && std::fflush(file) == 0;
     const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), ProgressFileName) != 0) {
+    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::remove(temporary.c_str());
         return false;
     }
@@ -49,7 +62,7 @@ bool WriteProgressFile(int value)
 
 void ReadProgressFile()
 {
-    std::FILE* file = std::fopen(ProgressFileName, "rb");
+    std::FILE* file = std::fopen(ProgressPath().c_str(), "rb");
     if (!file) {
         Game.StartStage = 0;
         Game.ProgressFileFound = false;

@@ -1,4 +1,5 @@
-// "StageData.dat" in the working directory: the stage reached, as the decimal
+// "StageData.dat" in the save folder (the working folder unless the start-up
+// chose the player's data folder, Game.SaveFolder): the stage reached, as the decimal
 // text of stage x 256 with no line end. Written once, when the game is quit;
 // read at every creation of the title.
 #pragma once

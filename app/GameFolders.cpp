@@ -1,0 +1,105 @@
+#include "app/GameFolders.h"
+
+#include "assets/AssetCatalogue.h"
+
+#include <cstdlib>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> Variable(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (!value) return std::nullopt;
+    return std::string(value);
+}
+
+// A folder as the game's state keeps it: with one '/' at the end.
+std::string WithSlash(const fs::path& folder)
+{
+    std::string text = folder.string();
+    if (text.empty() || text.back() != '/') text += '/';
+    return text;
+}
+
+}  // namespace
+
+FolderEnvironment FolderEnvironment::OfThisProcess(const char* argv0)
+{
+    FolderEnvironment environment;
+    environment.dataDir = Variable("VELORIN_DATA_DIR");
+    environment.xdgDataHome = Variable("XDG_DATA_HOME");
+    environment.home = Variable("HOME");
+    std::error_code error;
+    environment.workingFolder = fs::current_path(error);
+    environment.executable = fs::read_symlink("/proc/self/exe", error);
+    if (error && argv0) environment.executable = fs::absolute(argv0, error);
+    return environment;
+}
+
+GameFolderSearch::GameFolderSearch(FolderEnvironment environment)
+    : environment(std::move(environment))
+{
+}
+
+std::optional<GameFolders> GameFolderSearch::Find() const
+{
+    for (const Place& place : Places()) {
+        if (place.folder.empty() || !HoldsCatalogue(place.folder)) continue;
+        if (place.workingFolder) return GameFolders{"data/", ""};
+        return GameFolders{WithSlash(place.folder), PlayerSaveFolder()};
+    }
+    return std::nullopt;
+}
+
+std::string GameFolderSearch::NotFoundMessage() const
+{
+    std::string message = "no game data found; tried";
+    const char* separator = " ";
+    for (const Place& place : Places()) {
+        message += separator + place.label;
+        separator = ", ";
+    }
+    return message + " (set VELORIN_DATA_DIR to the folder that holds Title.png)";
+}
+
+// 1. $VELORIN_DATA_DIR  2. ./data  3. data/ beside the executable
+// 4. ../share/velorin/data beside it, where an installed game keeps it.
+std::vector<GameFolderSearch::Place> GameFolderSearch::Places() const
+{
+    std::vector<Place> places;
+    const std::string& dataDir = environment.dataDir.value_or("");
+    places.push_back({dataDir.empty() ? "$VELORIN_DATA_DIR (not set)" : "$VELORIN_DATA_DIR (" + dataDir + ")",
+                      dataDir, false});
+    places.push_back({"./data (" + (environment.workingFolder / "data").string() + ")",
+                      environment.workingFolder / "data", true});
+    if (!environment.executable.empty()) {
+        const fs::path beside = environment.executable.parent_path();
+        const fs::path local = (beside / "data").lexically_normal();
+        const fs::path installed = (beside / ".." / "share" / "velorin" / "data").lexically_normal();
+        places.push_back({local.string(), local, false});
+        places.push_back({installed.string(), installed, false});
+    }
+    return places;
+}
+
+// $XDG_DATA_HOME/velorin/, or ~/.local/share/velorin/ when it is unset or not
+// absolute (as the XDG base directory rules ask); the working folder when
+// there is no home either.
+std::string GameFolderSearch::PlayerSaveFolder() const
+{
+    const std::string& xdg = environment.xdgDataHome.value_or("");
+    if (!xdg.empty() && fs::path(xdg).is_absolute()) return WithSlash(fs::path(xdg) / "velorin");
+    const std::string& home = environment.home.value_or("");
+    if (!home.empty()) return WithSlash(fs::path(home) / ".local" / "share" / "velorin");
+    return "";
+}
+
+bool GameFolderSearch::HoldsCatalogue(const fs::path& folder)
+{
+    std::error_code error;
+    for (const std::string& file : AssetCatalogue::AllFiles())
+        if (!fs::is_regular_file(folder / file, error)) return false;
+    return true;
+}
