@@ -193,15 +193,43 @@ TEST_F(ArtworkTest, ObstacleHasRadius31)
     EXPECT_LE(box.triangles, 600u);
 }
 
-TEST_F(ArtworkTest, GoalFaceIsAbout100By140)
+// The goal's face fills most of its 100 x 140 box and stays within it.
+TEST_F(ArtworkTest, GoalFaceFitsItsBox)
 {
     const auto model = LoadMqoFile(DataFile("Goal.mqo"));
     ASSERT_TRUE(model);
     const Box box = Measure(*model);
-    EXPECT_NEAR(box.high.x - box.low.x, 100.0f, 10.0f);
-    EXPECT_NEAR(box.high.y - box.low.y, 140.0f, 10.0f);
+    EXPECT_GE(box.high.x - box.low.x, 70.0f);
+    EXPECT_LE(box.high.x - box.low.x, 100.0f);
+    EXPECT_GE(box.high.y - box.low.y, 100.0f);
+    EXPECT_LE(box.high.y - box.low.y, 140.0f);
     EXPECT_LT(box.high.z - box.low.z, 40.0f);
     EXPECT_LE(box.triangles, 600u);
+}
+
+// The play scene's goal at x = 450 turns a degree a frame; seen from the camera
+// at z = -500 with the 60 degree view of the 16:9 screen, every vertex stays on
+// screen at every turn, a few units inside the right edge.
+TEST_F(ArtworkTest, GoalShowsWholeAtEveryTurnInPlay)
+{
+    const auto model = LoadMqoFile(DataFile("Goal.mqo"));
+    ASSERT_TRUE(model);
+    const float halfHeight = std::tan(1.0471976f / 2.0f);
+    const float halfWidth = halfHeight * 1280.0f / 720.0f;
+    float widest = 0.0f;   // the largest x / (half the view width) at its depth
+    for (int degree = 0; degree < 360; ++degree) {
+        const float turn = degree * 0.017453292f;
+        for (const MqoObject& object : model->objects)
+            for (const MqoVertex& vertex : object.vertices) {
+                const Vec3 v = vertex.position;
+                const float x = 450.0f + v.x * std::cos(turn) + v.z * std::sin(turn);
+                const float z = -v.x * std::sin(turn) + v.z * std::cos(turn);
+                const float depth = 500.0f + z;
+                widest = std::max(widest, x / (depth * halfWidth));
+                EXPECT_LE(std::fabs(v.y), depth * halfHeight);
+            }
+    }
+    EXPECT_LT(widest, 505.0f / 513.0f) << "the goal reaches " << widest * 513.0f << " of the 513 on screen";
 }
 
 // Thousands of rail pieces can be on screen, 3 units apart at full speed.

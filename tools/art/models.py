@@ -9,7 +9,7 @@ modeller lists a face's vertices clockwise as seen from its front.
 
 Sizes follow the game's geometry: the piece touches at radius 30 and reaches
 +-60; an obstacle is drawn at size / 31, so its model has radius 31; the goal
-is about 100 x 140 across its face; a rail piece is a few units across and
+is 76 x 106 across its face, within its 100 x 140 box; a rail piece is a few units across and
 hundreds of them are laid 3 units apart."""
 
 import math
@@ -321,26 +321,35 @@ def obstacle():
     return Model(mats, [part])
 
 
+# The goal stands at x = 450 and turns about y; from the camera at z = -500 the
+# field shows +-513 at z = 0, and an edge turned towards the camera looks wider.
+# A frame of outer half-width 38 stays on screen at every turn (widest at about
+# 504), where the full 50 x 70 of the goal's box would be cut by the right edge.
+GOAL_SCALE = 0.76
+
+
 def goal():
-    """A portal: a golden rounded frame 100 x 140 with a glowing rim, a
-    translucent light sheet seen from both sides and a star at its heart."""
+    """A portal: a golden rounded frame 76 x 106 with a glowing rim, a
+    translucent light sheet seen from both sides and a star at its heart, all
+    within the goal's box and on screen at every turn (GOAL_SCALE)."""
+    k = GOAL_SCALE
     mats = [Material("frame", (1.00, 0.76, 0.30, 1.0), dif=0.60, amb=0.50, emi=0.30, spc=0.2, power=40),
             Material("rim", (0.55, 0.95, 1.00, 1.0), dif=0.5, amb=0.6, emi=0.95),
             Material("star", (1.00, 0.95, 0.70, 1.0), dif=0.6, amb=0.6, emi=0.95, spc=0.5, power=20),
             Material("sheet", (0.55, 0.92, 1.00, 0.30), dif=0.2, amb=0.5, emi=1.00)]
-    path = rounded_rect_path(44.0, 64.0, 22.0, 5)
+    path = rounded_rect_path(44.0 * k, 64.0 * k, 22.0 * k, 5)
     frame = Part("frame", smooth=False)
-    pts, faces, sides = frame_tube(path, 6.0, 6.0)
+    pts, faces, sides = frame_tube(path, 6.0 * k, 6.0 * k)
     base = [frame.vertex(p) for p in pts]
     for f, side in zip(faces, sides):
         frame.face([base[i] for i in f], 1 if side == 3 else 0)
 
     star = Part("star", smooth=False)
-    pts, faces = octahedron(11.0, 16.0, 11.0)
+    pts, faces = octahedron(11.0 * k, 16.0 * k, 11.0 * k)
     star.add(pts, faces, 2)
 
     sheet = Part("sheet", smooth=False)
-    inner = rounded_rect_path(38.5, 58.5, 17.0, 3)
+    inner = rounded_rect_path(38.5 * k, 58.5 * k, 17.0 * k, 3)
     centre = sheet.vertex((0.0, 0.0, 0.0))
     ring = [sheet.vertex((x, y, 0.0)) for x, y in inner]
     n = len(ring)
