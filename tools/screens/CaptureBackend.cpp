@@ -20,6 +20,7 @@ void CaptureBackend::SetInput(const InputState& next)
 {
     std::lock_guard lock(mutex);
     input = next;
+    keyAxes.Sample(input.DirectionKeys());
 }
 
 void CaptureBackend::CaptureAt(int frame, const std::string& path)
@@ -84,7 +85,7 @@ int CaptureBackend::KeyIsDown(int key)
 int CaptureBackend::PadButtons(int which)
 {
     std::lock_guard lock(mutex);
-    return which == InputKeyboardAndPad1 ? input.PadBits(confirmKey) : 0;
+    return which == InputKeyboardAndPad1 ? input.PadBits(keyAxes, confirmKey) : 0;
 }
 
 void CaptureBackend::PadStick(int which, int* x, int* y)
@@ -92,7 +93,7 @@ void CaptureBackend::PadStick(int which, int* x, int* y)
     std::lock_guard lock(mutex);
     *x = 0;
     *y = 0;
-    if (which == InputKeyboardAndPad1) input.Stick(x, y);
+    if (which == InputKeyboardAndPad1) input.Stick(keyAxes, x, y);
 }
 
 void CaptureBackend::BindPadButtonToKey(int pad, int bit, int key)

@@ -4,6 +4,7 @@
 // On request it saves the frame it is about to present as a PNG picture.
 #pragma once
 
+#include "platform/KeyAxes.h"
 #include "platform/PlatformBackend.h"
 #include "platform/headless/InputState.h"
 
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<SdlBackend> inner;
     mutable std::mutex mutex;
     InputState input;
+    KeyAxes keyAxes;   // the direction keys, followed from one SetInput to the next
     int confirmKey = KeyC;
     int captureFrame = 0;
     std::string capturePath;
