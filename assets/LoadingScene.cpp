@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int soundPlayBuffers = 3;
-constexpr int logoFadeStep = 3;
 constexpr int screenCentreX = 640;
 constexpr int screenCentreY = 360;
 
@@ -88,7 +87,7 @@ int LoaderThreadMain()
         ClearDrawTarget();
         // The flag may be seen one frame late; the fade always takes 86 frames.
         if (!Game.LoadingInProgress) {
-            Game.LogoAlpha -= logoFadeStep;
+            Game.LogoAlpha -= LogoFadeStep;
             if (Game.LogoAlpha < 0) Game.LogoDone = true;
         }
         // The last frame, at -3, is drawn invisible: SetBlend clamps it to 0.

@@ -31,6 +31,11 @@ public:
     CThread thread;
 };
 
+// The logo's fade once the music is loaded: from 255 down by LogoFadeStep a
+// frame until below 0, whatever the loading took.
+constexpr int LogoFadeStep = 3;
+constexpr int LogoFadeFrames = 255 / LogoFadeStep + 1;
+
 // The loader thread: holds LoadingLock for its whole run and draws the logo
 // once per presented frame, at full strength while LoadingInProgress holds,
 // then 3 fainter each frame until LogoAlpha is below 0 and LogoDone is set.

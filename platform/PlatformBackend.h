@@ -91,3 +91,5 @@ PlatformBackend* PlatformCurrentBackend();
 // Seeds RandomInclusive; the SDL backend seeds from the clock in Init, the
 // headless one from its configured seed.
 void PlatformSeedRandom(std::uint64_t seed);
+// A seed that differs from run to run, taken from the clocks.
+std::uint64_t SeedFromClock();

@@ -3,6 +3,7 @@
 // VectorLength are the same on every backend, so they live here.
 #include "platform/PlatformBackend.h"
 
+#include <chrono>
 #include <cmath>
 #include <random>
 
@@ -28,6 +29,13 @@ PlatformBackend* PlatformCurrentBackend()
 void PlatformSeedRandom(std::uint64_t seed)
 {
     generator.seed(seed);
+}
+
+std::uint64_t SeedFromClock()
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch().count();
+    const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
+    return static_cast<std::uint64_t>(now) ^ (static_cast<std::uint64_t>(tick) << 17);
 }
 
 // ---------------------------------------------------------------- maths

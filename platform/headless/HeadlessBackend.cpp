@@ -106,6 +106,12 @@ InputState HeadlessBackend::SampledInput()
     return input;
 }
 
+std::int64_t HeadlessBackend::StartedThreadFrames() const
+{
+    std::lock_guard lock(mutex);
+    return startedThreadFrames;
+}
+
 std::int64_t HeadlessBackend::FrameClock() const
 {
     return clock.load();
@@ -281,6 +287,7 @@ void HeadlessBackend::PresentFrame()
         // paid for with a load, or while the main thread waits for it.
         presentTurn.wait(lock, [this] { return presentCredits > 0 || mainWaiting; });
         if (presentCredits > 0) --presentCredits;
+        ++startedThreadFrames;
         presentTurn.notify_all();
     }
     // Swap rather than move, so both records keep their storage from frame to frame.
@@ -670,7 +677,12 @@ void HeadlessBackend::AfterLoad(std::unique_lock<std::mutex>& lock)
     // A load on the main thread while a started thread runs lets that thread
     // show loadFrames frames, and returns once it has shown them.
     if (threadsRunning == 0 || std::this_thread::get_id() != mainThread) return;
-    presentCredits += loadFrames;
+    if (!framesForAllLoads) {
+        presentCredits += loadFrames;
+    } else if (!loadsPaid) {
+        presentCredits += static_cast<int>(*framesForAllLoads);
+        loadsPaid = true;
+    }
     presentTurn.notify_all();
     presentTurn.wait(lock, [this] { return presentCredits == 0 || threadsRunning == 0; });
 }

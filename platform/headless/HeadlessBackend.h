@@ -97,6 +97,11 @@ public:
     std::vector<std::string> SetupLog() const;       // set-up calls, in order, by name
     void FailThreadStarts(int count);                // the next count ThreadStart calls fail
     int loadFrames = 15;                             // frames a started thread may present per load
+    // When set: the frames a started thread may present during all the main
+    // thread's loads together (all bought by the first), instead of loadFrames
+    // for each; a replay makes its loading screen last as long as a record's.
+    std::optional<std::int64_t> framesForAllLoads;
+    std::int64_t StartedThreadFrames() const;        // frames presented by started threads so far
 
     // ---- PlatformBackend
     void SetWindowedMode(int windowed) override;
@@ -205,5 +210,7 @@ private:
     int failThreadStarts = 0;
     int threadsRunning = 0;
     int presentCredits = 0;
+    std::int64_t startedThreadFrames = 0;
+    bool loadsPaid = false;                          // framesForAllLoads was given out
     bool mainWaiting = false;
 };

@@ -20,9 +20,9 @@ constexpr std::chrono::milliseconds exitLockPause{10};
 
 }  // namespace
 
-std::unique_ptr<PlatformBackend> CreateSdlBackend()
+std::unique_ptr<PlatformBackend> CreateSdlBackend(std::optional<std::uint64_t> seed)
 {
-    return std::make_unique<SdlBackend>();
+    return std::make_unique<SdlBackend>(seed);
 }
 
 SdlBackend::~SdlBackend()
@@ -129,9 +129,7 @@ int SdlBackend::Init()
     sound.Open();
     input.Open();
 
-    const auto now = std::chrono::system_clock::now().time_since_epoch().count();
-    const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-    PlatformSeedRandom(static_cast<std::uint64_t>(now) ^ (static_cast<std::uint64_t>(tick) << 17));
+    PlatformSeedRandom(seed.value_or(SeedFromClock()));
 
     closeRequested = false;
     return 0;

@@ -26,11 +26,12 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 
 class SdlBackend : public PlatformBackend, private GlSurface {
 public:
-    SdlBackend() = default;
+    explicit SdlBackend(std::optional<std::uint64_t> seed = std::nullopt) : seed(seed) {}
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -127,6 +128,7 @@ private:
     int screenHeight = 720;
     bool threadSafeGraphics = false;
     bool closeRequested = false;
+    std::optional<std::uint64_t> seed;   // RandomInclusive's seed; the clock's when not given
     std::thread::id contextOwner;
 
     GameWindow window;
@@ -140,4 +142,5 @@ private:
     ThreadHandle nextThread = 1;
 };
 
-std::unique_ptr<PlatformBackend> CreateSdlBackend();
+// With a seed, RandomInclusive starts from it instead of from the clock.
+std::unique_ptr<PlatformBackend> CreateSdlBackend(std::optional<std::uint64_t> seed = std::nullopt);

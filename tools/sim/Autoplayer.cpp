@@ -1,8 +1,10 @@
 #include "tools/sim/Autoplayer.h"
 
 #include "afterplay/FreePlayScene.h"
+#include "GameVersion.h"
 #include "core/GameState.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/replay/RecordHeader.h"
 #include "play/CGoal.h"
 #include "play/CObstacle.h"
 #include "play/CPlayer.h"
@@ -148,6 +150,7 @@ int Autoplayer::Run(std::ostream* trace)
     std::optional<TraceWriter> writer;
     const SimResult result = RunGame(options, script, [&](HeadlessBackend& running) {
         backend = &running;
+        if (task == Task::Play) loadingFrames = running.StartedThreadFrames();
         if (task == Task::Play && trace) {
             if (!writer) writer.emplace(*trace, running);
             writer->WriteFrame();
@@ -543,11 +546,15 @@ void Autoplayer::ReportTotal(bool complete)
 
 bool Autoplayer::WriteRecord() const
 {
+    RecordHeader header;
+    header.version = GameVersion;
+    header.seed = options.seed;
+    header.progressGiven = true;
+    header.progress = std::to_string(options.firstStage * stageFactor);
+    header.loadingFrames = loadingFrames;
     std::ofstream file(options.recordFile, std::ios::binary | std::ios::trunc);
     file << "# The input velorin-sim --autoplay --stages " << options.firstStage << "-" << options.lastStage
          << " --seed " << options.seed << " made.\n"
-         << "# Replay it with velorin-sim --input FILE --seed " << options.seed
-         << " in a directory whose StageData.dat holds " << options.firstStage * stageFactor << ".\n"
-         << script.ToText();
+         << header.ToText() << script.ToText();
     return static_cast<bool>(file);
 }

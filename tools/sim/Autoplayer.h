@@ -108,6 +108,7 @@ private:
 
     // The run as the autoplayer has seen it.
     long long frames = 0;
+    std::int64_t loadingFrames = 0;       // frames the loading screen took
     int lastScene = -1;
     bool rebuildPending = false;
     bool stagesDone = false;              // the last stage asked for is cleared

@@ -32,7 +32,7 @@ bool ParseStages(const std::string& text, int& first, int& last)
 bool TakesValue(const std::string& name)
 {
     return name == "--dir" || name == "--seed" || name == "--frames" || name == "--input" ||
-           name == "--trace" || name == "--stages" || name == "--record";
+           name == "--trace" || name == "--stages" || name == "--record" || name == "--replay";
 }
 
 }  // namespace
@@ -63,13 +63,19 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& argu
                 error = "--seed needs a non-negative integer, not '" + value + "'";
                 return std::nullopt;
             }
+            options.seedGiven = true;
         } else if (name == "--frames") {
             if (!ParseNumber(std::string_view(value), options.frames) || options.frames < 0) {
                 error = "--frames needs a non-negative integer, not '" + value + "'";
                 return std::nullopt;
             }
-        } else if (name == "--input") {
+        } else if (name == "--input" || name == "--replay") {
+            if (!options.inputFile.empty()) {
+                error = "give one of --input and --replay, once";
+                return std::nullopt;
+            }
             options.inputFile = value;
+            options.replay = name == "--replay";
         } else if (name == "--trace") {
             options.traceFile = value;
         } else if (name == "--stages") {
@@ -87,7 +93,7 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& argu
         return std::nullopt;
     }
     if (options.autoplay && !options.inputFile.empty()) {
-        error = "--autoplay makes its own input and takes no --input";
+        error = std::string("--autoplay makes its own input and takes no ") + (options.replay ? "--replay" : "--input");
         return std::nullopt;
     }
     return options;

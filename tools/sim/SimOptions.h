@@ -1,9 +1,10 @@
 // The simulator's command line:
 //   velorin-sim [--dir DIR] [--seed N] [--frames N] [--input FILE] [--trace FILE]
-//               [--autoplay [--stages A-B] [--record FILE]]
+//               [--autoplay [--stages A-B] [--record FILE]] [--replay FILE]
 // --autoplay lets the automatic player make the input instead of a script;
 // it reports one line per stage on standard output and writes the trace only
-// when --trace names a file.
+// when --trace names a file. --replay runs an input record like --input, with
+// the seed and the progress file its header names.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +15,10 @@
 struct SimOptions {
     std::string dir = ".";          // the working directory the game runs in
     std::uint64_t seed = 1;         // seed of the platform's random generator
+    bool seedGiven = false;         // --seed was on the command line
     std::int64_t frames = 100000;   // stop after this many main-loop frames
     std::string inputFile;          // empty: no input at all
+    bool replay = false;            // inputFile is a record: seed and progress file from its header
     std::string traceFile;          // empty: standard output (autoplay: no trace)
 
     bool autoplay = false;          // the automatic player makes the input

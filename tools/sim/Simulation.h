@@ -8,10 +8,12 @@
 #include "platform/headless/InputScript.h"
 #include "tools/sim/SimOptions.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 class HeadlessBackend;
 
@@ -19,6 +21,7 @@ struct SimResult {
     int status = 0;              // 0 normal end, 2 bad arguments or script
     std::string error;           // the one-line message when status is 2
     long long frames = 0;        // main-loop frames run
+    std::vector<std::string> warnings;   // one-line notes for standard error (a record's version, ...)
 };
 
 SimResult RunSimulation(const SimOptions& options, std::ostream* trace);
@@ -31,5 +34,7 @@ using FrameHook = std::function<bool(HeadlessBackend& backend)>;
 // a fresh backend seeded with options.seed and following `script` (no input
 // without one), calls afterFrame after every frame, and restores the shared
 // state and the working directory at the end. Ignores options.frames: the
-// hook decides when to stop.
-SimResult RunGame(const SimOptions& options, const std::optional<InputScript>& script, const FrameHook& afterFrame);
+// hook decides when to stop. With loadingFrames (a record's), the loading
+// screen lasts that many frames, as it did in the run that made the record.
+SimResult RunGame(const SimOptions& options, const std::optional<InputScript>& script, const FrameHook& afterFrame,
+                  std::optional<std::int64_t> loadingFrames = std::nullopt);

@@ -38,6 +38,7 @@ int main(int argc, char** argv)
         return status;
     }
     const SimResult result = RunSimulation(*options, trace);
+    for (const std::string& warning : result.warnings) std::fprintf(stderr, "velorin-sim: warning: %s\n", warning.c_str());
     if (result.status != 0) std::fprintf(stderr, "velorin-sim: %s\n", result.error.c_str());
     return result.status;
 }

@@ -1,0 +1,98 @@
+#include "platform/replay/InputRecorder.h"
+
+#include <utility>
+
+namespace {
+
+// The keys an input script can name.
+constexpr int scriptKeys[] = {
+    KeyLeft, KeyRight, KeyUp, KeyDown, KeyNum2, KeyNum4, KeyNum6, KeyNum8,
+    KeyEnter, KeyEscape, KeyBackspace, KeyC, KeySpace,
+};
+constexpr int padConfirmButton = 2;   // button 3, index 2
+
+}  // namespace
+
+InputRecorder::InputRecorder(std::unique_ptr<PlatformBackend> inner) : ForwardingBackend(std::move(inner)) {}
+
+InputRecorder::~InputRecorder()
+{
+    const std::lock_guard lock(mutex);
+    writer.Finish();
+}
+
+bool InputRecorder::Open(const std::string& path, const RecordHeader& header, std::string& error)
+{
+    const std::lock_guard lock(mutex);
+    return writer.Open(path, header, error);
+}
+
+std::int64_t InputRecorder::FrameClock() const
+{
+    const std::lock_guard lock(mutex);
+    return clock;
+}
+
+InputState InputRecorder::ReadDevices(PlatformBackend& devices)
+{
+    InputState state;
+    for (const int key : scriptKeys)
+        if (devices.KeyIsDown(key) == 1) state.keys.set(key);
+    // Pad 1 alone: the keyboard's share (arrows, Enter) is in the keys above.
+    if (devices.PadButtons(Pad1) & PadConfirm) state.padButtons.set(padConfirmButton);
+    devices.PadStick(Pad1, &state.stickX, &state.stickY);
+    state.mouseDown = devices.AnyInputDown(InputMouse) != 0;
+    // A key or pad button the script has no token for still counts as "any input".
+    const int everything = InputKeys | InputPads | InputMouse;
+    if (devices.AnyInputDown(everything) != 0 && !state.AnyDown(everything)) state.keys.set(KeySpace);
+    return state;
+}
+
+int InputRecorder::Init()
+{
+    const int result = inner->Init();
+    const std::lock_guard lock(mutex);
+    mainThread = std::this_thread::get_id();
+    return result;
+}
+
+void InputRecorder::End()
+{
+    {
+        const std::lock_guard lock(mutex);
+        writer.Finish();
+    }
+    inner->End();
+}
+
+int InputRecorder::PumpMessages()
+{
+    const int closed = inner->PumpMessages();
+    InputState now = ReadDevices(*inner);
+    const std::lock_guard lock(mutex);
+    held = now;
+    if (closed != 0) {
+        // The loop ends here, before this frame is presented: it is recorded now.
+        held.closeRequested = true;
+        writer.AddFrame(clock, held);
+        writer.Write();
+    }
+    return closed;
+}
+
+void InputRecorder::PresentFrame()
+{
+    inner->PresentFrame();
+    const std::lock_guard lock(mutex);
+    if (std::this_thread::get_id() != mainThread) ++loadingFrames;
+    writer.AddFrame(clock, held);
+    ++clock;
+}
+
+void InputRecorder::ThreadWait(ThreadHandle thread)
+{
+    inner->ThreadWait(thread);
+    const std::lock_guard lock(mutex);
+    writer.SetLoadingFrames(loadingFrames);
+    writer.Write();
+}

@@ -1,0 +1,48 @@
+// The recorder behind `velorin --record`: a backend that passes every call on
+// to the real one and writes, frame by frame, the input the game reads, as an
+// input record (RecordWriter). The input is taken from the real backend right
+// after each PumpMessages, once the window's events of the frame are in: the
+// keys the script has tokens for, pad 1's confirm button and stick, a mouse
+// button, any other key or pad input (written as Space, which only "any
+// input" reads), and the close box. It then holds for every frame presented
+// until the next PumpMessages, the loading screen's frames included.
+// Frames are counted on the frame clock: every PresentFrame, from any thread.
+// The loading screen's length (frames presented by a started thread) goes
+// into the header once its thread has ended.
+#pragma once
+
+#include "platform/headless/InputState.h"
+#include "platform/replay/ForwardingBackend.h"
+#include "platform/replay/RecordWriter.h"
+
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+class InputRecorder : public ForwardingBackend {
+public:
+    explicit InputRecorder(std::unique_ptr<PlatformBackend> inner);
+    ~InputRecorder() override;
+
+    // Starts the record file with its header; false with a one-line error.
+    bool Open(const std::string& path, const RecordHeader& header, std::string& error);
+    // The frame about to be presented.
+    std::int64_t FrameClock() const;
+
+    // What pad 1 and the keyboard hold now, as an input script's state.
+    static InputState ReadDevices(PlatformBackend& devices);
+
+    int Init() override;
+    void End() override;
+    int PumpMessages() override;
+    void PresentFrame() override;
+    void ThreadWait(ThreadHandle thread) override;
+
+private:
+    mutable std::mutex mutex;
+    RecordWriter writer;
+    InputState held;                     // what the game reads until the next PumpMessages
+    std::int64_t clock = 0;
+    std::int64_t loadingFrames = 0;      // frames presented by started threads
+    std::thread::id mainThread;
+};

@@ -1,0 +1,93 @@
+#include "platform/replay/InputReplayer.h"
+
+#include <utility>
+
+InputReplayer::InputReplayer(std::unique_ptr<PlatformBackend> inner, InputScript record,
+                             std::optional<std::int64_t> recordedLoading)
+    : ForwardingBackend(std::move(inner)), record(std::move(record)), recordedLoading(recordedLoading)
+{
+}
+
+std::int64_t InputReplayer::RecordFrame() const
+{
+    const std::lock_guard lock(mutex);
+    if (!loadingOver || !recordedLoading) return clock;
+    return clock - loadingFrames + *recordedLoading;
+}
+
+bool InputReplayer::EndedByPlayer() const
+{
+    const std::lock_guard lock(mutex);
+    return endedByPlayer;
+}
+
+InputState InputReplayer::Held() const
+{
+    const std::int64_t frame = loadingOver && recordedLoading ? clock - loadingFrames + *recordedLoading : clock;
+    return record.At(frame);
+}
+
+int InputReplayer::Init()
+{
+    const int result = inner->Init();
+    const std::lock_guard lock(mutex);
+    mainThread = std::this_thread::get_id();
+    return result;
+}
+
+int InputReplayer::PumpMessages()
+{
+    // The window's own events still go through, so it stays responsive.
+    const bool playerEnds = inner->PumpMessages() != 0 || inner->KeyIsDown(KeyEscape) == 1;
+    const std::lock_guard lock(mutex);
+    if (playerEnds) endedByPlayer = true;
+    return playerEnds || Held().closeRequested ? 1 : 0;
+}
+
+void InputReplayer::PresentFrame()
+{
+    inner->PresentFrame();
+    const std::lock_guard lock(mutex);
+    if (std::this_thread::get_id() != mainThread) ++loadingFrames;
+    ++clock;
+}
+
+void InputReplayer::ThreadWait(ThreadHandle thread)
+{
+    inner->ThreadWait(thread);
+    const std::lock_guard lock(mutex);
+    loadingOver = true;
+}
+
+int InputReplayer::KeyIsDown(int key)
+{
+    const std::lock_guard lock(mutex);
+    return key >= 0 && key < static_cast<int>(InputState{}.keys.size()) && Held().keys[key] ? 1 : 0;
+}
+
+int InputReplayer::PadButtons(int input)
+{
+    const std::lock_guard lock(mutex);
+    return input == InputKeyboardAndPad1 ? Held().PadBits(confirmKey) : 0;
+}
+
+void InputReplayer::PadStick(int input, int* x, int* y)
+{
+    const std::lock_guard lock(mutex);
+    *x = 0;
+    *y = 0;
+    if (input == InputKeyboardAndPad1) Held().Stick(x, y);
+}
+
+void InputReplayer::BindPadButtonToKey(int pad, int bit, int key)
+{
+    inner->BindPadButtonToKey(pad, bit, key);
+    const std::lock_guard lock(mutex);
+    if (pad == Pad1 && bit == PadConfirm) confirmKey = key;
+}
+
+int InputReplayer::AnyInputDown(int flags)
+{
+    const std::lock_guard lock(mutex);
+    return Held().AnyDown(flags) ? 1 : 0;
+}

@@ -1,0 +1,56 @@
+// The replayer behind `velorin --replay`: a backend that passes every call on
+// to the real one, but answers the game's input from an input record instead
+// of the devices, the way the headless backend answers from a script. The
+// window goes on as usual (drawing, sound, 60 frames a second); the devices
+// are ignored except to end the replay: the close box or Esc end it at once,
+// as closing the window would, so nothing is saved.
+//
+// Lining up: the record's frames count the recording run's loading screen
+// (recordedLoading frames). Until the loading screen's thread has ended, the
+// replay reads the record at its own frame clock; afterwards at its own clock
+// shifted by the difference between the two loading screens' lengths, so the
+// first frame after loading reads the record's first frame after loading.
+#pragma once
+
+#include "platform/headless/InputScript.h"
+#include "platform/replay/ForwardingBackend.h"
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+class InputReplayer : public ForwardingBackend {
+public:
+    // recordedLoading: the record's loading length; nothing reads it unshifted.
+    InputReplayer(std::unique_ptr<PlatformBackend> inner, InputScript record,
+                  std::optional<std::int64_t> recordedLoading);
+
+    // The record's frame the game reads now.
+    std::int64_t RecordFrame() const;
+    // Whether the player ended the replay (close box or Esc).
+    bool EndedByPlayer() const;
+
+    int Init() override;
+    int PumpMessages() override;
+    void PresentFrame() override;
+    void ThreadWait(ThreadHandle thread) override;
+    int KeyIsDown(int key) override;
+    int PadButtons(int input) override;
+    void PadStick(int input, int* x, int* y) override;
+    void BindPadButtonToKey(int pad, int bit, int key) override;
+    int AnyInputDown(int flags) override;
+
+private:
+    InputState Held() const;   // callers hold mutex
+
+    mutable std::mutex mutex;
+    InputScript record;
+    std::optional<std::int64_t> recordedLoading;
+    std::int64_t clock = 0;
+    std::int64_t loadingFrames = 0;      // this run's frames presented by started threads
+    bool loadingOver = false;
+    bool endedByPlayer = false;
+    int confirmKey = KeyC;
+    std::thread::id mainThread;
+};
