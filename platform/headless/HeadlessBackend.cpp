@@ -7,6 +7,13 @@
 
 namespace {
 
+// Pad 1 read alone: the state without the keyboard's keys.
+InputState PadOnly(InputState state)
+{
+    state.keys.reset();
+    return state;
+}
+
 // Handles of each kind live in their own range, so a handle of one kind given
 // to an operation of another is simply unknown there.
 constexpr int imageBase = 0x10000;
@@ -568,7 +575,8 @@ int HeadlessBackend::KeyIsDown(int key)
 int HeadlessBackend::PadButtons(int input)
 {
     std::lock_guard lock(mutex);
-    return input == InputKeyboardAndPad1 ? SampledInput().PadBits(keyAxes, confirmKey) : 0;
+    if (input == InputKeyboardAndPad1) return SampledInput().PadBits(keyAxes, confirmKey);
+    return input == Pad1 ? PadOnly(Input()).PadBits(KeyAxes(), -1) : 0;
 }
 
 void HeadlessBackend::PadStick(int input, int* x, int* y)
@@ -577,6 +585,7 @@ void HeadlessBackend::PadStick(int input, int* x, int* y)
     *x = 0;
     *y = 0;
     if (input == InputKeyboardAndPad1) SampledInput().Stick(keyAxes, x, y);
+    if (input == Pad1) PadOnly(Input()).Stick(KeyAxes(), x, y);
 }
 
 void HeadlessBackend::BindPadButtonToKey(int pad, int bit, int key)

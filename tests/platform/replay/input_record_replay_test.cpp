@@ -1,0 +1,222 @@
+// The recorder and the replayer around a backend, on the headless one: what
+// the recorder reads from the devices, and a game recorded and replayed with a
+// loading screen of another length, which must go the same way frame for frame
+// after the loading.
+#include "app/GameState.h"
+#include "app/ProgramEntry.h"
+#include "play/CGoal.h"
+#include "play/CPlayer.h"
+#include "play/CRail.h"
+#include "play/PlayScene.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/replay/InputRecorder.h"
+#include "platform/replay/InputReplayer.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <tuple>
+
+namespace {
+
+// ---------------------------------------------------------------- reading the devices
+
+struct DevicesCase {
+    const char* name;
+    InputState held;       // what the devices hold
+    InputState expected;   // what the record says
+};
+
+InputState With(std::initializer_list<int> keys, int stickX = 0, int stickY = 0, bool pad3 = false,
+                bool mouse = false)
+{
+    InputState state;
+    for (const int key : keys) state.keys.set(key);
+    state.stickX = stickX;
+    state.stickY = stickY;
+    state.padButtons.set(2, pad3);
+    state.mouseDown = mouse;
+    return state;
+}
+
+InputState PadButton(int index)
+{
+    InputState state;
+    state.padButtons.set(index);
+    return state;
+}
+
+const DevicesCase devicesCases[] = {
+    {"Nothing", {}, {}},
+    {"ArrowsAndEnter", With({KeyLeft, KeyUp, KeyEnter}), With({KeyLeft, KeyUp, KeyEnter})},
+    {"NumberPadAndQuitKeys", With({KeyNum2, KeyNum6, KeyEscape, KeyBackspace}),
+     With({KeyNum2, KeyNum6, KeyEscape, KeyBackspace})},
+    {"PadStickAndConfirm", With({}, 640, -320, true), With({}, 640, -320, true)},
+    {"MouseButton", With({}, 0, 0, false, true), With({}, 0, 0, false, true)},
+    {"AKeyWithoutToken", With({0x1E}), With({KeySpace})},
+    {"APadButtonWithoutToken", PadButton(0), With({KeySpace})},
+    {"TokenKeyAndOtherKey", With({KeyC, 0x1E}), With({KeyC})},
+};
+
+class RecorderReadsDevices : public ::testing::TestWithParam<DevicesCase> {};
+
+TEST_P(RecorderReadsDevices, AsAScriptWouldHoldThem)
+{
+    const DevicesCase& c = GetParam();
+    HeadlessBackend devices;
+    devices.SetInput(c.held);
+    EXPECT_EQ(InputRecorder::ReadDevices(devices), c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, RecorderReadsDevices, ::testing::ValuesIn(devicesCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- a game recorded and replayed
+
+// What one frame of the game came to.
+using FrameOutcome = std::tuple<int, int, int, int, int, bool, int, std::size_t>;
+
+FrameOutcome Outcome()
+{
+    const PlayScene* play = Game.CurrentPlayScene;
+    return {Game.SceneState, Game.CurrentStage, Game.StickX, Game.StickY, Game.ConfirmHeldFrames,
+            Game.QuitRequested, play && play->goal ? play->goal->state : -1,
+            play && play->player && play->player->rail ? play->player->rail->pieces.size() : 0};
+}
+
+struct GameRun {
+    std::map<std::int64_t, FrameOutcome> frames;   // by frames since the loading screen ended
+    std::string progress;                          // the progress file at the end
+};
+
+// Runs the game on backend (which wraps inner) until it ends, noting each frame.
+GameRun Play(std::unique_ptr<PlatformBackend> backend, HeadlessBackend& inner)
+{
+    Game.Reset();
+    PlatformUseBackend(std::move(backend));
+    GameRun run;
+    RunProgram([&] {
+        run.frames[inner.FrameClock() - inner.StartedThreadFrames()] = Outcome();
+        return inner.FrameClock() < 5000;
+    });
+    PlatformUseBackend(nullptr);
+    Game.Reset();
+    run.progress = std::filesystem::exists(ProgressFileName) ? ReadFileText(ProgressFileName) : "none";
+    std::filesystem::remove(ProgressFileName);
+    return run;
+}
+
+// Title, rule picture, a stroke that clears stage 0 and one that fails stage 1
+// (on seed 1 with the usual loading screen of 146 frames), then Esc.
+constexpr const char* playerInput =
+    "148 Enter\n377 Enter\n464-650 Stick:998,481\n651-740 Stick:997,-927\n740 Enter\n"
+    "1091-1130 Stick:1000,-600\n1131-1133 Left Right\n1300-1310 Esc\n";
+
+TEST(InputRecordReplay, AGameRecordedReplaysTheSameWithALoadingScreenOfAnotherLength)
+{
+    ScopedWorkDir dir(GameDataFolder());
+    std::string error;
+
+    auto* recordedDevices = new HeadlessBackend(1);
+    recordedDevices->SetInputScript(*InputScript::Parse(playerInput, error));
+    auto recorder = std::make_unique<InputRecorder>(std::unique_ptr<PlatformBackend>(recordedDevices));
+    RecordHeader header;
+    header.seed = 1;
+    ASSERT_TRUE(recorder->Open("game.rec", header, error)) << error;
+    const GameRun recorded = Play(std::move(recorder), *recordedDevices);
+
+    const std::string text = ReadFileText("game.rec");
+    RecordHeader read;
+    ASSERT_TRUE(RecordHeader::Parse(text, read, error)) << error;
+    EXPECT_EQ(read.loadingFrames, 146);
+    const auto record = InputScript::Parse(text, error);
+    ASSERT_TRUE(record) << error;
+
+    auto* replayDevices = new HeadlessBackend(1);
+    replayDevices->loadFrames = 2;   // a faster machine: a shorter loading screen
+    const GameRun replayed = Play(
+        std::make_unique<InputReplayer>(std::unique_ptr<PlatformBackend>(replayDevices), *record, read.loadingFrames),
+        *replayDevices);
+
+    // The stages went as the player played them.
+    EXPECT_EQ(recorded.progress, "256");
+    int clears = 0, failures = 0;
+    for (const auto& [frame, outcome] : recorded.frames) {
+        const int goal = std::get<6>(outcome);
+        const auto before = recorded.frames.find(frame - 1);
+        if (before == recorded.frames.end() || std::get<6>(before->second) == goal) continue;
+        clears += goal == GoalState::Cleared;
+        failures += goal == GoalState::Failed;
+    }
+    EXPECT_EQ(clears, 1);
+    EXPECT_EQ(failures, 1);
+    // And the replay went the same way, frame for frame after the loading screen.
+    EXPECT_EQ(replayed.progress, recorded.progress);
+    ASSERT_EQ(replayed.frames.size(), recorded.frames.size());
+    for (const auto& [frame, outcome] : recorded.frames) {
+        const auto same = replayed.frames.find(frame);
+        ASSERT_NE(same, replayed.frames.end()) << frame;
+        ASSERT_EQ(same->second, outcome) << "frame " << frame << " after the loading screen";
+    }
+}
+
+TEST(InputRecordReplay, TheCloseBoxIsRecordedAndEndsTheReplayOnTheSameFrame)
+{
+    ScopedWorkDir dir(GameDataFolder());
+    std::string error;
+    auto* recordedDevices = new HeadlessBackend(4);
+    recordedDevices->SetInputScript(*InputScript::Parse("150-160 Down\n400 Close\n", error));
+    auto recorder = std::make_unique<InputRecorder>(std::unique_ptr<PlatformBackend>(recordedDevices));
+    ASSERT_TRUE(recorder->Open("game.rec", RecordHeader{}, error)) << error;
+    const GameRun recorded = Play(std::move(recorder), *recordedDevices);
+
+    const std::string text = ReadFileText("game.rec");
+    EXPECT_NE(text.find("\n400 Close\n"), std::string::npos) << text;
+    RecordHeader read;
+    ASSERT_TRUE(RecordHeader::Parse(text, read, error)) << error;
+    auto* replayDevices = new HeadlessBackend(4);
+    replayDevices->loadFrames = 30;
+    auto replayer = std::make_unique<InputReplayer>(std::unique_ptr<PlatformBackend>(replayDevices),
+                                                    *InputScript::Parse(text, error), read.loadingFrames);
+    InputReplayer* replaying = replayer.get();
+    Game.Reset();
+    PlatformUseBackend(std::move(replayer));
+    std::int64_t lastFrame = 0;
+    RunProgram([&] {
+        lastFrame = replayDevices->FrameClock() - replayDevices->StartedThreadFrames();
+        return true;
+    });
+    EXPECT_FALSE(replaying->EndedByPlayer());
+    PlatformUseBackend(nullptr);
+    Game.Reset();
+    EXPECT_EQ(lastFrame, recorded.frames.rbegin()->first);
+    EXPECT_EQ(recorded.progress, "none");
+}
+
+TEST(InputRecordReplay, EscOnTheDevicesEndsAReplayAtOnceAndTheRecordsEscDoesNot)
+{
+    ScopedWorkDir dir(GameDataFolder());
+    std::string error;
+    auto* devices = new HeadlessBackend(2);
+    // The player's Esc comes long after the record's, which only asks the game to quit.
+    devices->SetInputScript(*InputScript::Parse("260 Esc\n", error));
+    auto replayer = std::make_unique<InputReplayer>(std::unique_ptr<PlatformBackend>(devices),
+                                                    *InputScript::Parse("150-152 Esc\n", error), 146);
+    InputReplayer* replaying = replayer.get();
+    Game.Reset();
+    PlatformUseBackend(std::move(replayer));
+    bool quitSeen = false;
+    RunProgram([&] {
+        quitSeen = quitSeen || Game.QuitRequested;
+        return true;
+    });
+    EXPECT_TRUE(quitSeen);
+    EXPECT_TRUE(replaying->EndedByPlayer());
+    EXPECT_EQ(devices->FrameClock(), 260);
+    PlatformUseBackend(nullptr);
+    Game.Reset();
+    EXPECT_FALSE(std::filesystem::exists(ProgressFileName));
+}
+
+}  // namespace
