@@ -2,7 +2,7 @@
 // the recorder reads from the devices, and a game recorded and replayed with a
 // loading screen of another length, which must go the same way frame for frame
 // after the loading.
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "app/ProgramEntry.h"
 #include "play/CGoal.h"
 #include "play/CPlayer.h"
