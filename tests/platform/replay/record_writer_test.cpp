@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -137,8 +138,12 @@ TEST(RecordWriter, ARecordKilledWhileWritingIsAValidScriptUpToItsLastWrite)
             if (frame % 20 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     }
-    // Let it write for a while, then kill it mid-stride.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Let it write ten seconds of frames or so, then kill it mid-stride.
+    for (int wait = 0; wait < 3000; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::error_code notYet;
+        if (std::filesystem::file_size("game.rec", notYet) > 8000 && !notYet) break;
+    }
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
