@@ -39,7 +39,11 @@ InputState InputRecorder::ReadDevices(PlatformBackend& devices)
     for (const int key : scriptKeys)
         if (devices.KeyIsDown(key) == 1) state.keys.set(key);
     // Pad 1 alone: the keyboard's share (arrows, Enter) is in the keys above.
-    if (devices.PadButtons(Pad1) & PadConfirm) state.padButtons.set(padConfirmButton);
+    // Start confirms as button 3 does, and Back asks to quit as Esc does: the
+    // script has no tokens of their own for them.
+    const int padBits = devices.PadButtons(Pad1);
+    if (padBits & (PadConfirm | PadStart)) state.padButtons.set(padConfirmButton);
+    if (padBits & PadBack) state.keys.set(KeyEscape);
     devices.PadStick(Pad1, &state.stickX, &state.stickY);
     state.mouseDown = devices.AnyInputDown(InputMouse) != 0;
     // A key or pad button the script has no token for still counts as "any input".

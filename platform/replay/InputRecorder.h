@@ -2,9 +2,10 @@
 // to the real one and writes, frame by frame, the input the game reads, as an
 // input record (RecordWriter). The input is taken from the real backend right
 // after each PumpMessages, once the window's events of the frame are in: the
-// keys the script has tokens for, pad 1's confirm button and stick, a mouse
-// button, any other key or pad input (written as Space, which only "any
-// input" reads), and the close box. It then holds for every frame presented
+// keys the script has tokens for, pad 1's confirm button (or Start, which the
+// game takes for it) and stick, Back (written as Esc, which asks to quit as it
+// does), a mouse button, any other key or pad input (written as Space, which
+// only "any input" reads), and the close box. It then holds for every frame presented
 // until the next PumpMessages, the loading screen's frames included.
 // Frames are counted on the frame clock: every PresentFrame, from any thread.
 // The loading screen's length (frames presented by a started thread) goes

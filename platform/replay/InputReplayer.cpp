@@ -27,6 +27,13 @@ InputState InputReplayer::Held() const
     return record.At(frame);
 }
 
+InputState InputReplayer::SampledHeld()
+{
+    const InputState held = Held();
+    keyAxes.Sample(held.DirectionKeys());
+    return held;
+}
+
 int InputReplayer::Init()
 {
     const int result = inner->Init();
@@ -38,7 +45,8 @@ int InputReplayer::Init()
 int InputReplayer::PumpMessages()
 {
     // The window's own events still go through, so it stays responsive.
-    const bool playerEnds = inner->PumpMessages() != 0 || inner->KeyIsDown(KeyEscape) == 1;
+    const bool playerEnds = inner->PumpMessages() != 0 || inner->KeyIsDown(KeyEscape) == 1 ||
+                            (inner->PadButtons(Pad1) & PadBack) != 0;
     const std::lock_guard lock(mutex);
     if (playerEnds) endedByPlayer = true;
     return playerEnds || Held().closeRequested ? 1 : 0;
@@ -68,7 +76,7 @@ int InputReplayer::KeyIsDown(int key)
 int InputReplayer::PadButtons(int input)
 {
     const std::lock_guard lock(mutex);
-    return input == InputKeyboardAndPad1 ? Held().PadBits(confirmKey) : 0;
+    return input == InputKeyboardAndPad1 ? SampledHeld().PadBits(keyAxes, confirmKey) : 0;
 }
 
 void InputReplayer::PadStick(int input, int* x, int* y)
@@ -76,7 +84,7 @@ void InputReplayer::PadStick(int input, int* x, int* y)
     const std::lock_guard lock(mutex);
     *x = 0;
     *y = 0;
-    if (input == InputKeyboardAndPad1) Held().Stick(x, y);
+    if (input == InputKeyboardAndPad1) SampledHeld().Stick(keyAxes, x, y);
 }
 
 void InputReplayer::BindPadButtonToKey(int pad, int bit, int key)

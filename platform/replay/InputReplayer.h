@@ -2,8 +2,8 @@
 // to the real one, but answers the game's input from an input record instead
 // of the devices, the way the headless backend answers from a script. The
 // window goes on as usual (drawing, sound, 60 frames a second); the devices
-// are ignored except to end the replay: the close box or Esc end it at once,
-// as closing the window would, so nothing is saved.
+// are ignored except to end the replay: the close box, Esc or the pad's Back
+// end it at once, as closing the window would, so nothing is saved.
 //
 // Lining up: the record's frames count the recording run's loading screen
 // (recordedLoading frames). Until the loading screen's thread has ended, the
@@ -12,6 +12,7 @@
 // first frame after loading reads the record's first frame after loading.
 #pragma once
 
+#include "platform/KeyAxes.h"
 #include "platform/headless/InputScript.h"
 #include "platform/replay/ForwardingBackend.h"
 
@@ -42,7 +43,8 @@ public:
     int AnyInputDown(int flags) override;
 
 private:
-    InputState Held() const;   // callers hold mutex
+    InputState Held() const;            // callers hold mutex
+    InputState SampledHeld();           // Held, with its direction keys followed into keyAxes
 
     mutable std::mutex mutex;
     InputScript record;
@@ -52,5 +54,6 @@ private:
     bool loadingOver = false;
     bool endedByPlayer = false;
     int confirmKey = KeyC;
+    KeyAxes keyAxes;                     // the direction keys as a stick, as the headless backend follows them
     std::thread::id mainThread;
 };
