@@ -57,6 +57,8 @@ const DevicesCase devicesCases[] = {
     {"AKeyWithoutToken", With({0x1E}), With({KeySpace})},
     {"APadButtonWithoutToken", PadButton(0), With({KeySpace})},
     {"TokenKeyAndOtherKey", With({KeyC, 0x1E}), With({KeyC})},
+    {"PadStartConfirmsAsButtonThree", PadButton(7), With({}, 0, 0, true)},
+    {"PadBackQuitsAsEsc", PadButton(6), With({KeyEscape})},
 };
 
 class RecorderReadsDevices : public ::testing::TestWithParam<DevicesCase> {};
