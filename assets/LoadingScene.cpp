@@ -5,8 +5,10 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -18,6 +20,39 @@ constexpr int screenCentreY = 360;
 std::string DataPath(const std::string& name)
 {
     return Game.DataFolder + name;
+}
+
+// The file name of every table entry that holds -1.
+std::vector<std::string> FailedFiles(const LoadingScene& scene)
+{
+    std::vector<std::string> failed;
+    for (std::size_t i = 0; i < scene.imageNames.size(); ++i)
+        if (Game.Images[i] == -1) failed.push_back(scene.imageNames[i]);
+    if (Game.DigitImages[0] == -1) failed.push_back("Num.png");
+    for (std::size_t i = 0; i < scene.modelNames.size(); ++i)
+        if (Game.Models[i] == -1) failed.push_back(scene.modelNames[i]);
+    for (std::size_t i = 0; i < Game.Backgrounds.size(); ++i)
+        if (Game.Backgrounds[i] == -1) failed.push_back("BackGraphic/" + std::to_string(i + 1) + ".jpg");
+    for (std::size_t i = 0; i < scene.effectNames.size(); ++i)
+        if (Game.Effects[i] == -1) failed.push_back(scene.effectNames[i]);
+    for (std::size_t i = 0; i < Game.MusicTracks.size(); ++i)
+        if (Game.MusicTracks[i] == -1) failed.push_back("Sound/" + std::to_string(i + 1) + ".mp3");
+    return failed;
+}
+
+// One line at the end of loading when anything is missing; the game goes on
+// without it (the backend has already said why, file by file).
+void ReportFailedFiles(const LoadingScene& scene)
+{
+    const std::vector<std::string> failed = FailedFiles(scene);
+    if (failed.empty()) return;
+    const std::size_t total = scene.imageNames.size() + 1 + scene.modelNames.size() + Game.Backgrounds.size() +
+                              scene.effectNames.size() + Game.MusicTracks.size();
+    std::string line = "velorin: " + std::to_string(failed.size()) + " of " + std::to_string(total) + " files in " +
+                       Game.DataFolder + " did not load:";
+    for (const std::string& name : failed) line += " " + name;
+    line += "\n";
+    std::fputs(line.c_str(), stderr);
 }
 
 }  // namespace
@@ -65,6 +100,7 @@ void LoadingScene::Run()
     if (Game.LoadingInProgress) {
         LoadMusic();
         Game.LoadingInProgress = false;
+        ReportFailedFiles(*this);
     }
 
     if (thread.handle != 0) {

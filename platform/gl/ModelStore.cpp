@@ -7,6 +7,8 @@ namespace {
 
 const ModelMaterial plainWhite{};
 
+}  // namespace
+
 std::string TexturePath(const std::string& folder, std::string name)
 {
     // Documents written on Windows separate folders with backslashes.
@@ -14,8 +16,6 @@ std::string TexturePath(const std::string& folder, std::string name)
     if (!name.empty() && name.front() == '/') return name;
     return folder + name;
 }
-
-}  // namespace
 
 std::string FolderOf(const std::string& path)
 {

@@ -76,3 +76,5 @@ private:
 
 // The folder part of a path ("data/" for "data/Rail.mqo"; "" without one).
 std::string FolderOf(const std::string& path);
+// Where a material's texture lies: its name (backslashes or slashes) joined to the model's folder.
+std::string TexturePath(const std::string& folder, std::string name);

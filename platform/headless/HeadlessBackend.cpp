@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessBackend.h"
 
 #include "platform/headless/MediaProbe.h"
+#include "platform/LoadReport.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -358,7 +359,9 @@ const HeadlessBackend::ImageSlot* HeadlessBackend::FindImage(int handle) const
 
 int HeadlessBackend::LoadImageFile(const std::string& path)
 {
-    const std::optional<PictureSize> size = ProbePicture(path);
+    const Probed<PictureSize> probed = ProbePicture(path);
+    if (!probed.value) ReportLoadFailure(path, probed.failure);
+    const std::optional<PictureSize>& size = probed.value;
     std::unique_lock lock(mutex);
     int handle = -1;
     if (size) {
@@ -372,7 +375,9 @@ int HeadlessBackend::LoadImageFile(const std::string& path)
 int HeadlessBackend::LoadImageGrid(const std::string& path, int cellCount, int cellsAcross,
                                    int cellsDown, int cellWidth, int cellHeight, int* handles)
 {
-    const std::optional<PictureSize> size = ProbePicture(path);
+    const Probed<PictureSize> probed = ProbePicture(path);
+    if (!probed.value) ReportLoadFailure(path, probed.failure);
+    const std::optional<PictureSize>& size = probed.value;
     std::unique_lock lock(mutex);
     const bool fits = size && cellCount > 0 && cellsAcross > 0 && cellsDown > 0 && cellWidth > 0 &&
                       cellHeight > 0 && cellCount <= cellsAcross * cellsDown &&
@@ -477,7 +482,9 @@ HeadlessBackend::ModelSlot* HeadlessBackend::FindModel(int handle)
 
 int HeadlessBackend::LoadModelFile(const std::string& path)
 {
-    const std::optional<int> frames = ProbeModel(path);
+    const Probed<int> probed = ProbeModel(path);
+    if (!probed.value) ReportLoadFailure(path, probed.failure);
+    const std::optional<int>& frames = probed.value;
     std::unique_lock lock(mutex);
     int handle = -1;
     if (frames) {
@@ -619,7 +626,9 @@ bool HeadlessBackend::SoundBusy(const SoundSlot& sound) const
 
 int HeadlessBackend::LoadSoundFile(const std::string& path, int playBuffers)
 {
-    const std::optional<SoundLength> length = ProbeSound(path);
+    const Probed<SoundLength> probed = ProbeSound(path);
+    if (!probed.value) ReportLoadFailure(path, probed.failure);
+    const std::optional<SoundLength>& length = probed.value;
     std::unique_lock lock(mutex);
     int handle = -1;
     if (length) {

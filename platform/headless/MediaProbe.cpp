@@ -1,5 +1,7 @@
 #include "platform/headless/MediaProbe.h"
 
+#include "platform/PictureHeader.h"
+#include "platform/SoundHeader.h"
 #include "platform/SoundStreaming.h"
 #include "platform/mqo/MqoModel.h"
 
@@ -30,21 +32,30 @@ std::optional<FileKey> KeyOf(const std::string& path)
 
 std::mutex cacheMutex;
 
-// Looks the file up in cache, or probes it and remembers the answer.
+// Looks the file up in cache, or probes it and remembers the answer. What is
+// not a regular file is probed each time (and refused at once).
 template <typename Result, typename Probe>
-std::optional<Result> Cached(std::map<FileKey, std::optional<Result>>& cache, const std::string& path, Probe probe)
+Probed<Result> Cached(std::map<FileKey, Probed<Result>>& cache, const std::string& path, Probe probe)
 {
-    const std::optional<FileKey> key = KeyOf(path);
-    if (!key) return std::nullopt;
+    std::error_code error;
+    const std::optional<FileKey> key =
+        std::filesystem::is_regular_file(path, error) ? KeyOf(path) : std::nullopt;
+    if (!key) return probe();
     {
         std::lock_guard lock(cacheMutex);
         const auto found = cache.find(*key);
         if (found != cache.end()) return found->second;
     }
-    const std::optional<Result> result = probe();
+    const Probed<Result> result = probe();
     std::lock_guard lock(cacheMutex);
     cache[*key] = result;
     return result;
+}
+
+template <typename Result>
+Probed<Result> Failed(std::string failure)
+{
+    return {std::nullopt, std::move(failure)};
 }
 
 // The mixer decodes sounds only with an audio device open; the dummy driver
@@ -65,25 +76,28 @@ bool OpenDecoder()
 
 }  // namespace
 
-std::optional<PictureSize> ProbePicture(const std::string& path)
+Probed<PictureSize> ProbePicture(const std::string& path)
 {
-    static std::map<FileKey, std::optional<PictureSize>> cache;
-    return Cached<PictureSize>(cache, path, [&]() -> std::optional<PictureSize> {
-        SDL_Surface* surface = IMG_Load(path.c_str());
-        if (!surface) return std::nullopt;
+    static std::map<FileKey, Probed<PictureSize>> cache;
+    return Cached<PictureSize>(cache, path, [&]() -> Probed<PictureSize> {
+        const AssetFile file = ReadPictureFile(path);
+        if (!file.Read()) return Failed<PictureSize>(file.failure);
+        SDL_Surface* surface = IMG_Load_RW(SDL_RWFromConstMem(file.bytes.data(), int(file.bytes.size())), 1);
+        if (!surface) return Failed<PictureSize>(std::string("does not decode: ") + IMG_GetError());
         const PictureSize size{surface->w, surface->h};
         SDL_FreeSurface(surface);
-        return size;
+        return {size, {}};
     });
 }
 
-std::optional<int> ProbeModel(const std::string& path)
+Probed<int> ProbeModel(const std::string& path)
 {
-    static std::map<FileKey, std::optional<int>> cache;
-    return Cached<int>(cache, path, [&]() -> std::optional<int> {
-        const std::optional<MqoModel> model = LoadMqoFile(path);
-        if (!model) return std::nullopt;
-        return static_cast<int>(model->objects.size());
+    static std::map<FileKey, Probed<int>> cache;
+    return Cached<int>(cache, path, [&]() -> Probed<int> {
+        std::string failure;
+        const std::optional<MqoModel> model = LoadMqoFile(path, failure);
+        if (!model) return Failed<int>(failure);
+        return {static_cast<int>(model->objects.size()), {}};
     });
 }
 
@@ -98,25 +112,28 @@ std::optional<SoundLength> ProbeStream(const std::string& path, int frequency)
     return SoundLength{SoundFrames(std::llround(seconds * frequency), frequency), true};
 }
 
-std::optional<SoundLength> ProbeSound(const std::string& path)
+Probed<SoundLength> ProbeSound(const std::string& path)
 {
-    static std::map<FileKey, std::optional<SoundLength>> cache;
-    return Cached<SoundLength>(cache, path, [&]() -> std::optional<SoundLength> {
+    static std::map<FileKey, Probed<SoundLength>> cache;
+    return Cached<SoundLength>(cache, path, [&]() -> Probed<SoundLength> {
+        // Checked before the mixer opens or decodes anything.
+        const AssetFile file = ReadSoundFile(path);
+        if (!file.Read()) return Failed<SoundLength>(file.failure);
         static std::mutex decoderMutex;
         std::lock_guard lock(decoderMutex);
-        if (!OpenDecoder()) return std::nullopt;
+        if (!OpenDecoder()) return Failed<SoundLength>("no sound decoder");
         int frequency = 0;
         Uint16 format = 0;
         int channels = 0;
         Mix_QuerySpec(&frequency, &format, &channels);
-        if (frequency <= 0) return std::nullopt;
-        if (const std::optional<SoundLength> stream = ProbeStream(path, frequency)) return stream;
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-        if (!chunk) return std::nullopt;
+        if (frequency <= 0) return Failed<SoundLength>("no sound decoder");
+        if (const std::optional<SoundLength> stream = ProbeStream(path, frequency)) return {stream, {}};
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(file.bytes.data(), int(file.bytes.size())), 1);
+        if (!chunk) return Failed<SoundLength>(std::string("does not decode: ") + Mix_GetError());
         const std::int64_t bytesPerSample = (SDL_AUDIO_BITSIZE(format) / 8) * channels;
         const std::int64_t samples = bytesPerSample > 0 ? chunk->alen / bytesPerSample : 0;
         Mix_FreeChunk(chunk);
-        if (samples <= 0) return std::nullopt;
-        return SoundLength{SoundFrames(samples, frequency), false};
+        if (samples <= 0) return Failed<SoundLength>("holds no sound");
+        return {SoundLength{SoundFrames(samples, frequency), false}, {}};
     });
 }

@@ -3,6 +3,8 @@
 // its frame count, whether a sound decodes, its length and whether it is
 // streamed (a long sound is measured from its file, not decoded). Results are cached
 // per file (path, size, modification time), so repeated loads stay cheap.
+// A file is read only when it is a regular file within the limits of
+// platform/AssetLimits.h; every failure carries its reason.
 // Safe to call from any thread.
 #pragma once
 
@@ -15,11 +17,18 @@ struct PictureSize {
     int height = 0;
 };
 
-std::optional<PictureSize> ProbePicture(const std::string& path);
-std::optional<int> ProbeModel(const std::string& path);              // frame (object) count
+// What a probe found: the value, or nothing and the reason.
+template <typename Value>
+struct Probed {
+    std::optional<Value> value;
+    std::string failure;
+};
+
+Probed<PictureSize> ProbePicture(const std::string& path);
+Probed<int> ProbeModel(const std::string& path);                 // frame (object) count
 struct SoundLength {
     std::int64_t frames = 0;   // at 60 frames a second, rounded up
     bool streamed = false;     // long enough to be streamed (platform/SoundStreaming.h)
 };
 
-std::optional<SoundLength> ProbeSound(const std::string& path);
+Probed<SoundLength> ProbeSound(const std::string& path);

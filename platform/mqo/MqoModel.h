@@ -48,5 +48,8 @@ struct MqoModel {
 std::optional<MqoModel> ParseMqo(std::string_view text);
 
 // Reads and parses a file; nothing when it cannot be read or does not parse.
-// Texture names stay relative; the caller joins them to the model's folder.
+// Only a regular file within the model limits (platform/AssetLimits.h) is
+// read. Texture names stay relative; the caller joins them to the model's folder.
 std::optional<MqoModel> LoadMqoFile(const std::string& path);
+// The same, with the reason of a failure in failure.
+std::optional<MqoModel> LoadMqoFile(const std::string& path, std::string& failure);

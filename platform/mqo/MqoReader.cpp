@@ -4,14 +4,12 @@
 #include "platform/mqo/MqoMesh.h"
 #include "platform/mqo/MqoModel.h"
 #include "platform/mqo/MqoTextReader.h"
+#include "platform/AssetFile.h"
+#include "platform/AssetLimits.h"
 
-#include <fstream>
 #include <utility>
 
 namespace {
-
-// The game's models are a few kilobytes; a larger file is not one of them.
-constexpr std::streamoff maxFileBytes = 64 * 1024 * 1024;
 
 // The shortest lines a chunk can hold ("0 0 0\n", "2 V(0 0)\n", "\"\"\n"):
 // a count that asks for more lines than the rest of the text can hold is
@@ -20,11 +18,26 @@ constexpr std::size_t minVertexLine = 6;
 constexpr std::size_t minFaceLine = 9;
 constexpr std::size_t minMaterialLine = 3;
 
+// The counts of the whole document are held to the model limits as they are
+// read, so that no list is reserved beyond them.
 struct Document {
     bool hasMaterials = false;
     std::vector<MqoMaterial> materials;
     std::vector<MqoMesh> meshes;
+    std::uint64_t vertices = 0;
+    std::uint64_t faces = 0;
+    std::uint64_t triangles = 0;
 };
+
+// Adds count to total, unless that passes the limit.
+bool WithinLimit(std::uint64_t& total, std::uint64_t count, std::uint64_t limit)
+{
+    if (count > limit - total) {
+        return false;
+    }
+    total += count;
+    return true;
+}
 
 bool ReadHeader(MqoTextReader& reader)
 {
@@ -100,7 +113,7 @@ bool ReadMaterialLine(MqoTextReader& reader, MqoMaterial& material)
 bool ReadMaterials(MqoTextReader& reader, Document& document)
 {
     std::size_t count = 0;
-    if (document.hasMaterials || !ReadChunkCount(reader, count, minMaterialLine)) {
+    if (document.hasMaterials || !ReadChunkCount(reader, count, minMaterialLine) || count > maxModelMaterials) {
         return false;
     }
     document.hasMaterials = true;
@@ -115,10 +128,10 @@ bool ReadMaterials(MqoTextReader& reader, Document& document)
 
 // ---------------------------------------------------------------- objects
 
-bool ReadVertices(MqoTextReader& reader, MqoMesh& mesh)
+bool ReadVertices(MqoTextReader& reader, Document& document, MqoMesh& mesh)
 {
     std::size_t count = 0;
-    if (!ReadChunkCount(reader, count, minVertexLine)) {
+    if (!ReadChunkCount(reader, count, minVertexLine) || !WithinLimit(document.vertices, count, maxModelVertices)) {
         return false;
     }
     mesh.positions.reserve(count);
@@ -181,15 +194,16 @@ bool ReadFaceLine(MqoTextReader& reader, MqoPolygon& polygon)
     return hasIndices;
 }
 
-bool ReadFaces(MqoTextReader& reader, MqoMesh& mesh)
+bool ReadFaces(MqoTextReader& reader, Document& document, MqoMesh& mesh)
 {
     std::size_t count = 0;
-    if (!ReadChunkCount(reader, count, minFaceLine)) {
+    if (!ReadChunkCount(reader, count, minFaceLine) || !WithinLimit(document.faces, count, maxModelFaces)) {
         return false;
     }
     mesh.polygons.resize(count);
     for (MqoPolygon& polygon : mesh.polygons) {
-        if (!reader.NextLine() || !ReadFaceLine(reader, polygon)) {
+        if (!reader.NextLine() || !ReadFaceLine(reader, polygon) ||
+            !WithinLimit(document.triangles, polygon.count >= 3 ? polygon.count - 2 : 0, maxModelTriangles)) {
             return false;
         }
     }
@@ -204,7 +218,7 @@ struct ObjectState {
 };
 
 // One line inside an Object chunk, other than its closing brace.
-bool ReadObjectLine(MqoTextReader& reader, ObjectState& state)
+bool ReadObjectLine(MqoTextReader& reader, Document& document, ObjectState& state)
 {
     MqoMesh& mesh = state.mesh;
     std::string_view key;
@@ -226,10 +240,10 @@ bool ReadObjectLine(MqoTextReader& reader, ObjectState& state)
         return reader.ReadFloat(mesh.facetDegrees) && reader.AtLineEnd();
     }
     if (key == "vertex") {
-        return !std::exchange(state.hasVertices, true) && ReadVertices(reader, mesh);
+        return !std::exchange(state.hasVertices, true) && ReadVertices(reader, document, mesh);
     }
     if (key == "face") {
-        return !std::exchange(state.hasFaces, true) && ReadFaces(reader, mesh);
+        return !std::exchange(state.hasFaces, true) && ReadFaces(reader, document, mesh);
     }
     // depth, folding, mirror, color, vertexattr { ... }, BVertex { ... }, ...
     return !reader.OpensChunk() || reader.SkipChunk();
@@ -238,6 +252,9 @@ bool ReadObjectLine(MqoTextReader& reader, ObjectState& state)
 bool ReadObject(MqoTextReader& reader, Document& document)
 {
     ObjectState state;
+    if (document.meshes.size() >= maxModelObjects) {
+        return false;
+    }
     if (!reader.ReadQuoted(state.mesh.name) || !reader.Consume('{') || !reader.AtLineEnd()) {
         return false;
     }
@@ -246,7 +263,7 @@ bool ReadObject(MqoTextReader& reader, Document& document)
             document.meshes.push_back(std::move(state.mesh));
             return true;
         }
-        if (!ReadObjectLine(reader, state)) {
+        if (!ReadObjectLine(reader, document, state)) {
             return false;
         }
     }
@@ -308,18 +325,23 @@ std::optional<MqoModel> ParseMqo(std::string_view text)
 
 std::optional<MqoModel> LoadMqoFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
+    std::string failure;
+    return LoadMqoFile(path, failure);
+}
+
+std::optional<MqoModel> LoadMqoFile(const std::string& path, std::string& failure)
+{
+    const AssetFile file = ReadAssetFile(path, maxModelFileBytes);
+    if (!file.Read()) {
+        failure = file.failure;
         return std::nullopt;
     }
-    const std::streamoff size = file.tellg();
-    if (size < 0 || size > maxFileBytes) {
-        return std::nullopt;
+    std::optional<MqoModel> model = ParseMqo(file.bytes);
+    if (!model) {
+        failure = "not a Metasequoia document the game reads, or more than its limits (" +
+                  std::to_string(maxModelVertices) + " vertices, " + std::to_string(maxModelTriangles) +
+                  " triangles, " + std::to_string(maxModelObjects) + " objects, " +
+                  std::to_string(maxModelMaterials) + " materials)";
     }
-    std::string text(static_cast<std::size_t>(size), '\0');
-    file.seekg(0);
-    if (!file.read(text.data(), size)) {
-        return std::nullopt;
-    }
-    return ParseMqo(text);
+    return model;
 }

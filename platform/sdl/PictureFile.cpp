@@ -1,5 +1,8 @@
 #include "platform/sdl/PictureFile.h"
 
+#include "platform/LoadReport.h"
+#include "platform/PictureHeader.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -7,8 +10,16 @@
 
 std::optional<Picture> LoadPicture(const std::string& path)
 {
-    SDL_Surface* surface = IMG_Load(path.c_str());
-    if (!surface) return std::nullopt;
+    const AssetFile file = ReadPictureFile(path);
+    if (!file.Read()) {
+        ReportLoadFailure(path, file.failure);
+        return std::nullopt;
+    }
+    SDL_Surface* surface = IMG_Load_RW(SDL_RWFromConstMem(file.bytes.data(), int(file.bytes.size())), 1);
+    if (!surface) {
+        ReportLoadFailure(path, std::string("does not decode: ") + IMG_GetError());
+        return std::nullopt;
+    }
     std::optional<Picture> picture = PictureFromSurface(surface);
     SDL_FreeSurface(surface);
     return picture;

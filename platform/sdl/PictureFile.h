@@ -10,7 +10,9 @@
 
 struct SDL_Surface;
 
-// The picture in the file; nothing when it does not decode.
+// The picture in the file: a PNG or JPEG within the picture limits
+// (platform/AssetLimits.h). Nothing when it is refused or does not decode,
+// and then one line on standard error says why.
 std::optional<Picture> LoadPicture(const std::string& path);
 // The surface's pixels as RGBA; nothing for an empty surface.
 std::optional<Picture> PictureFromSurface(SDL_Surface* surface);

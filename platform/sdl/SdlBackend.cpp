@@ -1,5 +1,8 @@
 #include "platform/sdl/SdlBackend.h"
 
+#include "platform/AssetLimits.h"
+#include "platform/LoadReport.h"
+#include "platform/PictureHeader.h"
 #include "platform/sdl/IconData.h"
 #include "platform/sdl/PictureFile.h"
 
@@ -270,6 +273,31 @@ void SdlBackend::CameraClip(float nearDistance, float farDistance)
 
 // ---------------------------------------------------------------- 2D
 
+namespace {
+
+// One model's textures together stay within one picture's limit (a small
+// document could otherwise name the largest picture hundreds of times); the
+// textures past it are left out, their materials drawn untextured.
+void LeaveOutTexturesPastBudget(MqoModel& model, const std::string& folder)
+{
+    std::int64_t pixels = 0;
+    for (MqoMaterial& material : model.materials) {
+        if (material.texture.empty()) continue;
+        const std::string path = TexturePath(folder, material.texture);
+        const AssetFile file = ReadPictureFile(path);
+        std::string failure;
+        const std::optional<PictureHeader> header = ReadPictureHeader(file.bytes, failure);
+        if (!header) continue;  // LoadPicture will say why
+        pixels += std::int64_t(header->width) * header->height;
+        if (pixels > maxPicturePixels) {
+            ReportLoadFailure(path, "the model's textures together pass " + std::to_string(maxPicturePixels) + " pixels");
+            material.texture.clear();
+        }
+    }
+}
+
+}  // namespace
+
 int SdlBackend::LoadImageFile(const std::string& path)
 {
     std::optional<Picture> picture = LoadPicture(path);
@@ -332,8 +360,13 @@ void SdlBackend::DrawTextLine(int x, int y, const std::string& utf8Text, Colour 
 
 int SdlBackend::LoadModelFile(const std::string& path)
 {
-    const std::optional<MqoModel> document = LoadMqoFile(path);
-    if (!document) return -1;
+    std::string failure;
+    std::optional<MqoModel> document = LoadMqoFile(path, failure);
+    if (!document) {
+        ReportLoadFailure(path, failure);
+        return -1;
+    }
+    LeaveOutTexturesPastBudget(*document, FolderOf(path));
     ModelEntry entry = ModelEntry::FromMqo(*document, FolderOf(path), LoadPicture);
     Lock lock(mutex);
     if (!initialised) return -1;

@@ -1,5 +1,7 @@
 #include "platform/sdl/SoundMixer.h"
 
+#include "platform/LoadReport.h"
+#include "platform/SoundHeader.h"
 #include "platform/SoundStreaming.h"
 
 #include <SDL.h>
@@ -110,6 +112,13 @@ int SoundMixer::Load(const std::string& path, int playBuffers)
         std::lock_guard lock(mutex);
         if (!open) return -1;
     }
+    // Checked before the mixer opens or decodes anything: a regular file, a
+    // WAV or MP3 whose header agrees with the file, not too long.
+    const AssetFile file = ReadSoundFile(path);
+    if (!file.Read()) {
+        ReportLoadFailure(path, file.failure);
+        return -1;
+    }
     // Music is only opened here; it is read from the file as it plays.
     Sound sound;
     sound.music = Mix_LoadMUS(path.c_str());
@@ -117,9 +126,12 @@ int SoundMixer::Load(const std::string& path, int playBuffers)
         Mix_FreeMusic(sound.music);
         sound.music = nullptr;
     }
-    // Effects are decoded whole; other threads go on meanwhile.
-    if (!sound.music) sound.chunk = Mix_LoadWAV(path.c_str());
-    if (!sound.music && !sound.chunk) return -1;
+    // Effects are decoded whole, from the bytes already read; other threads go on meanwhile.
+    if (!sound.music) sound.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(file.bytes.data(), int(file.bytes.size())), 1);
+    if (!sound.music && !sound.chunk) {
+        ReportLoadFailure(path, std::string("does not decode: ") + Mix_GetError());
+        return -1;
+    }
 
     std::lock_guard lock(mutex);
     if (!open) {
