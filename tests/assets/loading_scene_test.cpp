@@ -229,4 +229,43 @@ TEST_F(LoadingSceneTest, EscReleasedBeforeLoadingEndsIsForgotten)
     EXPECT_EQ(Game.SceneState, 2);
 }
 
+// ---------------------------------------------------------------- the loader's report
+
+// The last line a load wrote on standard error.
+std::string LastLine(const std::string& err)
+{
+    const std::size_t end = err.find_last_not_of('\n');
+    if (end == std::string::npos) return "";
+    const std::size_t start = err.rfind('\n', end);
+    return err.substr(start == std::string::npos ? 0 : start + 1, end + 1 - (start == std::string::npos ? 0 : start + 1));
+}
+
+TEST_F(LoadingSceneTest, OneLineAtTheEndNamesEveryFileThatDidNotLoad)
+{
+    ::testing::internal::CaptureStderr();
+    LoadingScene loading;
+    loading.Run();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(LastLine(err), "velorin: 19 of 30 files in data/ did not load: Staff.png Clear.jpg FreePlay.png "
+                             "TitleBack.png Num.png Obstacle.mqo Goal.mqo Rail.mqo BackGraphic/1.jpg "
+                             "BackGraphic/2.jpg BackGraphic/3.jpg BackGraphic/4.jpg BackGraphic/5.jpg "
+                             "BackGraphic/6.jpg BackGraphic/7.jpg BackGraphic/8.jpg BackGraphic/9.jpg "
+                             "Clear.mp3 Hit.wav");
+    // Before it, one line per file with the reason; the game goes on to the title.
+    EXPECT_NE(err.find("velorin: cannot load data/Goal.mqo: No such file or directory\n"), std::string::npos) << err;
+    EXPECT_EQ(Game.SceneState, 1);
+}
+
+TEST_F(LoadingSceneTest, NothingIsSaidWhenEveryFileLoads)
+{
+    std::filesystem::remove_all(directory / "data");
+    std::filesystem::create_directory_symlink(std::string(VELORIN_SOURCE_DIR) + "/data", directory / "data");
+    ::testing::internal::CaptureStderr();
+    LoadingScene loading;
+    loading.Run();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(Game.SceneState, 1);
+}
+
 }  // namespace
