@@ -11,8 +11,8 @@
 // ---- pictures (PNG and JPEG): read whole, decoded to RGBA
 constexpr std::uint64_t maxPictureFileBytes = 32ull * 1024 * 1024;
 constexpr int maxPictureSide = 8192;
-// 8 M pixels (32 MB as RGBA): nine times the game's largest picture.
-constexpr std::int64_t maxPicturePixels = 2048ll * 4096;
+// 4 M pixels (16 MB as RGBA): four and a half times the game's largest picture.
+constexpr std::int64_t maxPicturePixels = 2048ll * 2048;
 
 // ---- models (Metasequoia text documents), per document
 constexpr std::uint64_t maxModelFileBytes = 4ull * 1024 * 1024;
