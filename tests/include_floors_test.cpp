@@ -63,7 +63,9 @@ const Floor floors[] = {
     {"platform", {"platform/"}, Libraries::Any},
     {"platform/gl", {"platform/gl/", "platform/mqo/", platformHeader}, Libraries::NoSdl},
     {"platform/headless", {"platform/"}, Libraries::Any},
-    {"platform/mqo", {"platform/mqo/", platformHeader}, Libraries::Any},
+    // The model reader reads its files through the shared, bounded file reader.
+    {"platform/mqo", {"platform/mqo/", platformHeader, "platform/AssetFile.h", "platform/AssetLimits.h"},
+     Libraries::Any},
     {"platform/sdl", {"platform/"}, Libraries::Any},
 };
 
