@@ -12,6 +12,14 @@ from PIL import Image, ImageDraw, ImageFilter, ImageFont
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 DATA = os.path.join(ROOT, "data")
 ICON_PATH = os.path.join(ROOT, "platform", "sdl", "icon.png")
+# The desktop's icons, in the hicolor theme's layout under dist/icons/.
+DESKTOP_ICON_SIZES = (48, 64, 128, 256)
+APP_ID = "org.velorin.Velorin"
+
+
+def desktop_icon_path(size):
+    return os.path.join(ROOT, "dist", "icons", "hicolor", "%dx%d" % (size, size), "apps", APP_ID + ".png")
+
 
 WIDTH, HEIGHT = 1280, 720
 

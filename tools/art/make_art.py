@@ -1,11 +1,12 @@
 #!/usr/bin/python3
-"""Makes every file of the game's artwork under data/ (and the window icon),
+"""Makes every file of the game's artwork under data/ (and the window icon
+with the desktop's icons under dist/icons/),
 from nothing but code: pictures with Pillow and NumPy, models as Metasequoia
 documents, music and sounds synthesized with NumPy and encoded with lame.
 Deterministic: every random choice is seeded, so a re-run writes the same
 pictures, models and sounds.
 
-    /usr/bin/python3 tools/art/make_art.py [models] [backgrounds] [pictures] [sounds] [music]
+    /usr/bin/python3 tools/art/make_art.py [models] [backgrounds] [pictures] [icons] [sounds] [music]
 
 With no arguments it makes everything (models first: the pictures draw them).
 """
@@ -36,6 +37,11 @@ def make_pictures():
     pictures.build_pictures()
 
 
+def make_icons():
+    import pictures
+    pictures.build_icons()
+
+
 def make_sounds():
     import sounds
     import synth
@@ -63,7 +69,7 @@ def make_music():
 
 
 STEPS = [("models", make_models), ("backgrounds", make_backgrounds), ("pictures", make_pictures),
-         ("sounds", make_sounds), ("music", make_music)]
+         ("icons", make_icons), ("sounds", make_sounds), ("music", make_music)]
 
 
 def folder_size(path):

@@ -10,8 +10,8 @@ import numpy as np
 from PIL import Image, ImageDraw
 
 import backgrounds
-from common import (CYAN, DATA, GOLD, HEIGHT, HUD_YELLOW, ICON_PATH, MAGENTA, NAVY, TEAL, VIOLET,
-                    WHITE, WIDTH, colour, fbm, font, gaussian, glow_text, grid, over, paint,
+from common import (CYAN, DATA, DESKTOP_ICON_SIZES, GOLD, HEIGHT, HUD_YELLOW, ICON_PATH, MAGENTA, NAVY, ROOT,
+                    TEAL, VIOLET, WHITE, desktop_icon_path, WIDTH, colour, fbm, font, gaussian, glow_text, grid, over, paint,
                     rng, rounded_rect_mask, save_jpeg, save_png, text_mask, to_image,
                     vertical_gradient, vignette)
 from render3d import Canvas, load_mqo, screen_to_world, world_to_screen
@@ -192,10 +192,12 @@ def logo():
     return to_image(rgb, alpha)
 
 
-def icon():
-    """The window icon, 64 x 64: the emblem's V stroke and orb on a dark tile."""
-    s = 4
-    w = h = 64 * s
+def icon(size=64):
+    """The window icon, 64 x 64, and the desktop's icons at other sizes: the
+    emblem's V stroke and orb on a dark tile, drawn at four times the size
+    and scaled down."""
+    s = 4 * size // 64 if size % 16 == 0 else 4 * size / 64
+    w = h = int(64 * s)
     rgb, alpha = blank(w, h)
     tile = rounded_rect_mask(w, h, (2 * s, 2 * s, 62 * s, 62 * s), 13 * s)
     rgb, alpha = paint(rgb, alpha, tile, NAVY)
@@ -215,7 +217,18 @@ def icon():
         width=int(3 * s * k)), ss=1)
     rgb, alpha = paint(rgb, alpha, gate, GOLD)
     alpha = np.minimum(alpha, tile)
-    return to_image(rgb, alpha).resize((64, 64), Image.LANCZOS)
+    return to_image(rgb, alpha).resize((size, size), Image.LANCZOS)
+
+
+def build_icons():
+    """The window icon, and the same emblem for the desktop's hicolor theme."""
+    os.makedirs(os.path.dirname(ICON_PATH), exist_ok=True)
+    icon().save(ICON_PATH, "PNG", optimize=True)
+    for size in DESKTOP_ICON_SIZES:
+        path = desktop_icon_path(size)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        icon(size).save(path, "PNG", optimize=True)
+        print("  %-36s %4d x %-4d %7d bytes" % (os.path.relpath(path, ROOT), size, size, os.path.getsize(path)))
 
 
 # ---------------------------------------------------------------- title
@@ -505,8 +518,6 @@ def build_pictures():
     save_png(caption("Free Play", h=128, text_size=82), "FreePlay.png")
     save_png(caption("Back to Title", h=128, text_size=82), "TitleBack.png")
     save_png(num_sheet(), "Num.png")
-    os.makedirs(os.path.dirname(ICON_PATH), exist_ok=True)
-    icon().save(ICON_PATH, "PNG", optimize=True)
     for name in ("Logo.png", "Title.png", "Rule.png", "NewStart.png", "Continued.png", "Staff.png",
                  "Clear.jpg", "FreePlay.png", "TitleBack.png", "Num.png"):
         img = Image.open(os.path.join(DATA, name))
