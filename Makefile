@@ -1,34 +1,48 @@
 # Velorin: `make run` plays the game, `make test` runs every test.
 # Both install the Debian packages that are missing, then configure and build
-# into build/. `make` alone only builds.
+# into build/: `make run` only the game and what it needs, `make test` (and
+# `make` alone, which only builds) everything else too.
 
 BUILD_DIR := build
 JOBS := $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-# What building, running and testing the game needs on Debian 12.
-PACKAGES := cmake make g++ pkg-config \
+# What building and running the game needs on Debian 12.
+RUN_PACKAGES := cmake make g++ pkg-config \
 	libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev \
-	libgl-dev libgles-dev libgl1-mesa-dri libfontconfig-dev fonts-ipafont-gothic \
-	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+	libgl-dev libgles-dev libgl1-mesa-dri libfontconfig-dev fonts-ipafont-gothic
+# What the tests and benchmarks need besides: GoogleTest, Google Benchmark, a
+# virtual X server and XTest for the GUI tests, and the validators and tools
+# the tests of the installed game and its .deb use.
+TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst-dev \
+	desktop-file-utils appstream groff-base binutils dpkg
 # What regenerating the artwork needs (make art).
 ART_PACKAGES := python3 python3-pil python3-numpy imagemagick sox libsox-fmt-mp3 lame
 
-.PHONY: all build run test deps art-deps art screens clean
+.PHONY: all build build-game run test deps run-deps art-deps art screens clean
 
 all: build
 
+run-deps:
+	@./tools/install-packages $(RUN_PACKAGES)
+
 deps:
-	@./tools/install-packages $(PACKAGES)
+	@./tools/install-packages $(RUN_PACKAGES) $(TEST_PACKAGES)
 
 art-deps:
 	@./tools/install-packages $(ART_PACKAGES)
 
 build: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# A first configuration leaves the tests out; one made by `make test` stays as it is.
+build-game: run-deps
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		$$([ -f $(BUILD_DIR)/CMakeCache.txt ] || echo -DBUILD_TESTING=OFF) >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target velorin
+
+run: build-game
 	./$(BUILD_DIR)/velorin
 
 # GUI tests need a display: without one, the suite runs under a virtual X server.
