@@ -226,13 +226,18 @@ void InputReader::EndEvents()
 void InputReader::PressKey(SDL_Scancode code, bool repeat)
 {
     const auto index = static_cast<std::size_t>(code);
-    if (SdlKeyDown(code) || heldOver.test(index)) return;
+    if (heldOver.test(index)) return;
     // A key repeating that never came down, or coming down as the focus
     // returns, was held before: it counts once let go and pressed again.
-    if (repeat || focusSettleLeft > 0) {
+    if (repeat) {
+        if (!SdlKeyDown(code)) heldOver.set(index);
+        return;
+    }
+    if (focusSettleLeft > 0) {
         heldOver.set(index);
         return;
     }
+    // Also a key tapped earlier in this poll and pressed again: it stays down.
     keys.Press(index);
 }
 

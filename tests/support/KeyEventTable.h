@@ -175,6 +175,11 @@ inline const KeyEventCase keyEventCases[] = {
         {"+Up -Up",          0, -1000, "Up", 0, false},
         {"",                 0, 0, "",      0, false},
     }},
+    {"TappedAndPressedAgainBetweenTwoFramesStaysDown", {
+        {"+Right -Right +Right", 1000, 0, "Right", 0, false},
+        {"",                     1000, 0, "Right", 0, false},
+        {"-Right",                  0, 0, "",      0, false},
+    }},
     {"TapOfTheOppositeKeyWhileHolding", {
         {"+Right",        1000, 0, "Right",      0, false},
         {"+Left -Left",  -1000, 0, "Right Left", 0, false},
