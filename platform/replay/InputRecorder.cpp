@@ -33,6 +33,12 @@ std::int64_t InputRecorder::FrameClock() const
     return clock;
 }
 
+std::int64_t InputRecorder::LoadingFrames() const
+{
+    const std::lock_guard lock(mutex);
+    return loadingFrames;
+}
+
 InputState InputRecorder::ReadDevices(PlatformBackend& devices)
 {
     InputState state;

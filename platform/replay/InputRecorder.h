@@ -27,8 +27,10 @@ public:
 
     // Starts the record file with its header; false with a one-line error.
     bool Open(const std::string& path, const RecordHeader& header, std::string& error);
-    // The frame about to be presented.
+    // The frame about to be presented, and how many frames so far a started
+    // thread (the loading screen) presented.
     std::int64_t FrameClock() const;
+    std::int64_t LoadingFrames() const;
 
     // What pad 1 and the keyboard hold now, as an input script's state.
     static InputState ReadDevices(PlatformBackend& devices);

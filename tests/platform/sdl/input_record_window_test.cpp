@@ -1,0 +1,247 @@
+// Input records in the real window: a short game played with synthesized keys
+// under --record replays the same in the simulator; a record cut by SIGKILL
+// mid-game is a valid script up to its last write; --replay of an autoplay
+// record plays through to the all-stages-cleared scene.
+#include "app/GameLauncher.h"
+#include "core/GameState.h"
+#include "platform/headless/InputScript.h"
+#include "platform/replay/InputRecorder.h"
+#include "platform/replay/InputReplayer.h"
+#include "platform/replay/RecordHeader.h"
+#include "play/CGoal.h"
+#include "play/PlayScene.h"
+#include "support/SimulatorRun.h"
+#include "support/TestWorld.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The loading screen's length in the simulator: the frames of the schedules
+// below are the simulator's, and the window's run shifts them by its own.
+constexpr std::int64_t simulatorLoading = 146;
+
+struct KeyHold {
+    SDL_Scancode key;
+    std::int64_t from;   // simulator frames, inclusive
+    std::int64_t to;
+};
+
+// Title, rule picture, a stroke that clears stage 0 on seed 1, a stroke on
+// stage 1 let go half way, Esc.
+const KeyHold shortGame[] = {
+    {SDL_SCANCODE_RETURN, 148, 149},
+    {SDL_SCANCODE_RETURN, 377, 378},
+    {SDL_SCANCODE_RIGHT, 464, 760},
+    {SDL_SCANCODE_DOWN, 464, 523},
+    {SDL_SCANCODE_UP, 701, 760},
+    {SDL_SCANCODE_RETURN, 770, 771},
+    {SDL_SCANCODE_RIGHT, 1200, 1240},
+    {SDL_SCANCODE_ESCAPE, 1400, 1402},
+};
+
+void PushKey(SDL_Scancode code, bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = code;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(code);
+    event.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    SDL_PushEvent(&event);
+}
+
+InputRecorder& Recorder()
+{
+    return *dynamic_cast<InputRecorder*>(PlatformCurrentBackend());
+}
+
+// Presses and releases the schedule's keys so that each is down on its frames:
+// an event pushed now is read by the next frame's PumpMessages.
+template <std::size_t N>
+void DriveKeys(const KeyHold (&schedule)[N])
+{
+    const InputRecorder& recorder = Recorder();
+    const std::int64_t next = recorder.FrameClock() - recorder.LoadingFrames() + simulatorLoading;
+    for (const KeyHold& hold : schedule) {
+        if (hold.from == next) PushKey(hold.key, true);
+        if (hold.to + 1 == next) PushKey(hold.key, false);
+    }
+}
+
+int GoalState()
+{
+    const PlayScene* play = Game.CurrentPlayScene;
+    return play && play->goal ? play->goal->state : -1;
+}
+
+// A stage's end: the frame (as the simulator's trace counts it), the stage, cleared or failed.
+struct StageEnd {
+    long frame;
+    long stage;
+    long goal;
+    bool operator==(const StageEnd&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const StageEnd& end)
+{
+    return out << "{frame " << end.frame << ", stage " << end.stage << ", goal " << end.goal << "}";
+}
+
+std::vector<StageEnd> StageEndsInTrace(const std::string& path)
+{
+    std::vector<StageEnd> ends;
+    std::istringstream lines(ReadFileText(path));
+    long lastGoal = -1;
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t goalAt = line.find("\"goal\":{");
+        const long goal = goalAt == std::string::npos ? -1 : NumberAfter(line, "state", goalAt);
+        if (goal != lastGoal && (goal == GoalState::Cleared || goal == GoalState::Failed))
+            ends.push_back({NumberAfter(line, "frame"), NumberAfter(line, "stage"), goal});
+        lastGoal = goal;
+    }
+    return ends;
+}
+
+class InputRecordWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        Game.Reset();
+    }
+    void TearDown() override { Game.Reset(); }
+};
+
+TEST_F(InputRecordWindow, AGameRecordedInTheWindowReplaysTheSameInTheSimulator)
+{
+    ScopedWorkDir dir(GameDataFolder());
+    LaunchOptions options;
+    options.seed = 1;
+    options.recordFile = "game.rec";
+    std::vector<StageEnd> played;
+    int lastGoal = -1;
+    std::string error;
+    const int status = LaunchGame(options, [&] {
+        const int goal = GoalState();
+        if (goal != lastGoal && (goal == GoalState::Cleared || goal == GoalState::Failed))
+            played.push_back({static_cast<long>(Recorder().FrameClock()), Game.CurrentStage, goal});
+        lastGoal = goal;
+        DriveKeys(shortGame);
+        return Recorder().FrameClock() < 20000;
+    }, error);
+    ASSERT_EQ(status, 0) << error;
+    ASSERT_TRUE(Game.ExitNow) << "the game did not end by its staff screen";
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[0].stage, 0);
+    EXPECT_EQ(played[0].goal, GoalState::Cleared);
+    EXPECT_EQ(played[1].stage, 1);
+    EXPECT_EQ(played[1].goal, GoalState::Failed);
+    const std::string progress = ReadFileText(ProgressFileName);
+    EXPECT_EQ(progress, "256");
+
+    const SimulatorRun replay = RunSimulatorProgram("--replay game.rec --trace trace.jsonl");
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    EXPECT_EQ(replay.err, "");
+    EXPECT_EQ(StageEndsInTrace("trace.jsonl"), played);
+    EXPECT_EQ(ReadFileText(ProgressFileName), progress);
+}
+
+// On the title, Down and Up by turns, for ever: what a cut record must hold.
+bool PatternHolds(std::int64_t afterLoading, SDL_Scancode key)
+{
+    const std::int64_t phase = afterLoading % 40;
+    return key == SDL_SCANCODE_DOWN ? phase >= 5 && phase < 15 : phase >= 25 && phase < 30;
+}
+
+TEST_F(InputRecordWindow, ARecordKilledMidGameIsAValidScriptUpToItsLastWrite)
+{
+    ScopedWorkDir dir(GameDataFolder());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        LaunchOptions options;
+        options.recordFile = "game.rec";
+        std::string error;
+        bool wasDown[2] = {false, false};
+        LaunchGame(options, [&] {
+            const InputRecorder& recorder = Recorder();
+            if (recorder.LoadingFrames() == 0) return true;
+            const std::int64_t next = recorder.FrameClock() - recorder.LoadingFrames();
+            int i = 0;
+            for (const SDL_Scancode key : {SDL_SCANCODE_DOWN, SDL_SCANCODE_UP}) {
+                const bool down = PatternHolds(next, key);
+                if (down != wasDown[i]) PushKey(key, down);
+                wasDown[i++] = down;
+            }
+            return true;
+        }, error);
+        _exit(0);
+    }
+    // Let it play on the title for a few seconds of frames, then kill it.
+    RecordHeader header;
+    std::string error;
+    for (int wait = 0; wait < 600; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // Read while it writes: the last line may be half there.
+        const std::string text = ReadFileText("game.rec");
+        const auto script = InputScript::Parse(text.substr(0, text.rfind('\n') + 1), error);
+        if (RecordHeader::Parse(text, header, error) && header.loadingFrames && script && script->rules.size() >= 12)
+            break;
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    const std::string text = ReadFileText("game.rec");
+    ASSERT_TRUE(RecordHeader::Parse(text, header, error)) << error;
+    ASSERT_TRUE(header.loadingFrames) << text;
+    EXPECT_TRUE(header.seed);
+    EXPECT_TRUE(header.progressGiven);
+    const auto script = InputScript::Parse(text, error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_GE(script->rules.size(), 12u) << text;
+    // The title was created on the frame after the loading frame; the pattern runs from then on.
+    const std::int64_t titleFrame = *header.loadingFrames + 1;
+    const std::int64_t last = script->rules.back().to;
+    for (std::int64_t frame = titleFrame + 1; frame <= last; ++frame) {
+        const InputState held = script->At(frame);
+        const std::int64_t afterLoading = frame - *header.loadingFrames;
+        ASSERT_EQ(held.keys[KeyDown] != 0, PatternHolds(afterLoading, SDL_SCANCODE_DOWN)) << frame;
+        ASSERT_EQ(held.keys[KeyUp] != 0, PatternHolds(afterLoading, SDL_SCANCODE_UP)) << frame;
+    }
+}
+
+TEST_F(InputRecordWindow, AnAutoplayRecordPlaysBackToTheAllStagesClearedScene)
+{
+    ScopedWorkDir dir(GameDataFolder());
+    const SimulatorRun autoplay = RunSimulatorProgram("--autoplay --stages 29 --seed 5 --record auto.rec");
+    ASSERT_EQ(autoplay.status, 0) << autoplay.err;
+    // The player's own progress is neither read nor overwritten by a replay.
+    WriteFileText(ProgressFileName, "1280");
+
+    LaunchOptions options;
+    options.replayFile = "auto.rec";
+    bool cleared = false;
+    std::int64_t frames = 0;
+    std::string error;
+    const int status = LaunchGame(options, [&] {
+        cleared = cleared || Game.SceneState == 8;
+        return !cleared && ++frames < 5000;
+    }, error);
+    ASSERT_EQ(status, 0) << error;
+    EXPECT_TRUE(cleared) << "stood in scene " << Game.SceneState << " at stage " << Game.CurrentStage;
+    EXPECT_EQ(ReadFileText(ProgressFileName), "1280");
+}
+
+}  // namespace
