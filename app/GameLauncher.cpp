@@ -43,7 +43,7 @@ std::optional<std::string> ReadProgressText()
     return text;
 }
 
-int Record(const LaunchOptions& options, const std::function<bool()>& afterFrame, std::string& error)
+int Record(const GameOptions& options, const std::function<bool()>& afterFrame, std::string& error)
 {
     RecordHeader header;
     header.version = GameVersion;
@@ -51,7 +51,7 @@ int Record(const LaunchOptions& options, const std::function<bool()>& afterFrame
     header.progressGiven = true;
     header.progress = ReadProgressText();
     auto recorder = std::make_unique<InputRecorder>(CreateSdlBackend(header.seed));
-    if (!recorder->Open(options.recordFile, header, error)) return 2;
+    if (!recorder->Open(options.recordFile, header, error)) return ExitBadArguments;
     return Run(std::move(recorder), afterFrame);
 }
 
@@ -90,25 +90,25 @@ private:
     std::string previous;
 };
 
-int Replay(const LaunchOptions& options, const std::function<bool()>& afterFrame, std::string& error)
+int Replay(const GameOptions& options, const std::function<bool()>& afterFrame, std::string& error)
 {
     std::ifstream file(options.replayFile, std::ios::binary);
     if (!file) {
         error = "cannot read the record '" + options.replayFile + "'";
-        return 2;
+        return ExitBadArguments;
     }
     std::ostringstream text;
     text << file.rdbuf();
     RecordHeader header;
-    if (!RecordHeader::Parse(text.str(), header, error)) return 2;
+    if (!RecordHeader::Parse(text.str(), header, error)) return ExitBadArguments;
     std::optional<InputScript> script = InputScript::Parse(text.str(), error);
-    if (!script) return 2;
+    if (!script) return ExitBadArguments;
     if (!header.version.empty() && header.version != GameVersion)
         std::fprintf(stderr, "velorin: warning: the record was made by Velorin %s, this is %s: it may not replay the same\n",
                      header.version.c_str(), GameVersion);
 
     ReplaySaveFolder saves;
-    if (!saves.Make(header.progress, error)) return 2;
+    if (!saves.Make(header.progress, error)) return ExitBadArguments;
     // The simulator's default seed, for a script written by hand.
     const std::uint64_t seed = options.seed.value_or(header.seed.value_or(1));
     return Run(std::make_unique<InputReplayer>(CreateSdlBackend(seed), std::move(*script), header.loadingFrames),
@@ -117,7 +117,7 @@ int Replay(const LaunchOptions& options, const std::function<bool()>& afterFrame
 
 }  // namespace
 
-int LaunchGame(const LaunchOptions& options, const std::function<bool()>& afterFrame, std::string& error)
+int LaunchGame(const GameOptions& options, const std::function<bool()>& afterFrame, std::string& error)
 {
     if (!options.recordFile.empty()) return Record(options, afterFrame, error);
     if (!options.replayFile.empty()) return Replay(options, afterFrame, error);

@@ -5,18 +5,14 @@
 // and the GUI tests share it; the tests watch and drive the game in afterFrame.
 #pragma once
 
-#include <cstdint>
+#include "app/GameOptions.h"
+
 #include <functional>
-#include <optional>
 #include <string>
 
-struct LaunchOptions {
-    std::optional<std::uint64_t> seed;   // RandomInclusive's seed; the clock's when not given
-    std::string recordFile;              // --record: where the input goes
-    std::string replayFile;              // --replay: the record to play back
-};
-
-// Runs the game; returns 0 when it ran, or 2 when a record cannot be read or
-// written, with a one-line message in error. A record made by another version
-// is played all the same, with a warning on standard error.
-int LaunchGame(const LaunchOptions& options, const std::function<bool()>& afterFrame, std::string& error);
+// Runs the game as options say (their seed, record and replay files); returns
+// ExitPlayed when it ran, or ExitBadArguments when a record cannot be read or
+// written, with a one-line message in error. A record made by another version is played all the same,
+// with a warning on standard error. The data and save folders are the game
+// state's (Game.DataFolder, Game.SaveFolder), as found at start.
+int LaunchGame(const GameOptions& options, const std::function<bool()>& afterFrame, std::string& error);

@@ -2,31 +2,62 @@
 
 #include "GameVersion.h"
 
+#include <charconv>
+
 std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& arguments, std::string& error)
 {
     GameOptions options;
-    for (const std::string& name : arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& name = arguments[i];
         if (name == "--help" || name == "-h") {
             options.showHelp = true;
-        } else if (name == "--version") {
+            continue;
+        }
+        if (name == "--version") {
             options.showVersion = true;
-        } else {
+            continue;
+        }
+        if (name != "--seed" && name != "--record" && name != "--replay") {
             error = "unknown argument '" + name + "'";
             return std::nullopt;
         }
+        if (i + 1 >= arguments.size()) {
+            error = "option " + name + " needs a value";
+            return std::nullopt;
+        }
+        const std::string& value = arguments[++i];
+        if (name == "--seed") {
+            std::uint64_t seed = 0;
+            const auto [stop, failed] = std::from_chars(value.data(), value.data() + value.size(), seed);
+            if (value.empty() || failed != std::errc() || stop != value.data() + value.size()) {
+                error = "--seed needs a non-negative integer, not '" + value + "'";
+                return std::nullopt;
+            }
+            options.seed = seed;
+        } else {
+            (name == "--record" ? options.recordFile : options.replayFile) = value;
+        }
+    }
+    if (!options.recordFile.empty() && !options.replayFile.empty()) {
+        error = "--record and --replay do not go together";
+        return std::nullopt;
     }
     return options;
 }
 
 std::string GameOptions::Usage()
 {
-    return "Usage: velorin [--help] [--version]\n"
+    return "Usage: velorin [--help] [--version] [--seed N] [--record FILE | --replay FILE]\n"
            "Velorin, a 3D puzzle of thirty stages: draw a rail from your piece to the goal\n"
            "in one continuous stroke, then ride it past the obstacles.\n"
            "\n"
            "Options:\n"
            "  -h, --help     show this help and exit\n"
            "  --version      show the version and exit\n"
+           "  --seed N       start the random generator from N (else from the clock)\n"
+           "  --record FILE  write the input of every frame to FILE, a record that\n"
+           "                 velorin-sim --replay FILE plays again frame for frame\n"
+           "  --replay FILE  play a record back in the window (Esc ends it)\n"
            "\n"
            "Controls:\n"
            "  arrow keys, number pad 2 4 6 8; left stick or cross   draw the rail\n"

@@ -1,9 +1,11 @@
-// The game's command line: velorin [--help] [--version]. Parse turns the
+// The game's command line: velorin [--help] [--version] [--seed N]
+// [--record FILE | --replay FILE]. Parse turns the
 // arguments after the program name into options; main prints the usage, the
 // version or the error and picks the exit status. A new option is a field
 // here, a branch in Parse and a line in Usage.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,9 @@ constexpr int ExitBadArguments = 2;    // an unknown option or a missing value
 struct GameOptions {
     bool showHelp = false;       // print the usage on standard output and stop
     bool showVersion = false;    // print "Velorin <version>" and stop
+    std::optional<std::uint64_t> seed;   // RandomInclusive's seed; the clock's when not given
+    std::string recordFile;      // write the input of every frame to this record
+    std::string replayFile;      // play this record back instead of reading the devices
 
     // Parses the arguments after the program name; on error returns nothing
     // and sets error to a one-line message naming the problem.

@@ -1,10 +1,8 @@
 // velorin: the game in its window.
 #include "app/GameFolders.h"
+#include "app/GameLauncher.h"
 #include "app/GameOptions.h"
-#include "app/ProgramEntry.h"
 #include "core/GameState.h"
-#include "platform/PlatformBackend.h"
-#include "platform/sdl/SdlBackend.h"
 
 #include <cstdio>
 
@@ -36,8 +34,7 @@ int main(int argc, char** argv)
     Game.DataFolder = folders->data;
     Game.SaveFolder = folders->save;
 
-    PlatformUseBackend(CreateSdlBackend());
-    const int status = RunProgram();
-    PlatformUseBackend(nullptr);
+    const int status = LaunchGame(*options, {}, error);
+    if (status != ExitPlayed) std::fprintf(stderr, "velorin: %s\n", error.c_str());
     return status;
 }

@@ -25,6 +25,9 @@ struct OptionsCase {
     const char* error;   // nullptr: accepted, with the values below
     bool help = false;
     bool version = false;
+    std::optional<std::uint64_t> seed;
+    const char* record = "";
+    const char* replay = "";
 };
 
 const OptionsCase optionsCases[] = {
@@ -36,6 +39,14 @@ const OptionsCase optionsCases[] = {
     {"Unknown", "--fullscreen", "unknown argument '--fullscreen'"},
     {"UnknownAfterKnown", "--help extra", "unknown argument 'extra'"},
     {"SingleDash", "-", "unknown argument '-'"},
+    {"Seed", "--seed 42", nullptr, false, false, 42},
+    {"RecordWithSeed", "--record game.rec --seed 0", nullptr, false, false, 0, "game.rec"},
+    {"Replay", "--replay game.rec", nullptr, false, false, std::nullopt, "", "game.rec"},
+    {"SeedNotANumber", "--seed many", "--seed needs a non-negative integer, not 'many'"},
+    {"NegativeSeed", "--seed -1", "--seed needs a non-negative integer, not '-1'"},
+    {"RecordWithoutFile", "--record", "option --record needs a value"},
+    {"ReplayWithoutFile", "--seed 3 --replay", "option --replay needs a value"},
+    {"RecordAndReplay", "--record a.rec --replay b.rec", "--record and --replay do not go together"},
 };
 
 class GameOptionsParse : public ::testing::TestWithParam<OptionsCase> {};
@@ -53,6 +64,9 @@ TEST_P(GameOptionsParse, GivesOptionsOrOneLineError)
     ASSERT_TRUE(options) << c.name << ": " << error;
     EXPECT_EQ(options->showHelp, c.help) << c.name;
     EXPECT_EQ(options->showVersion, c.version) << c.name;
+    EXPECT_EQ(options->seed, c.seed) << c.name;
+    EXPECT_EQ(options->recordFile, c.record) << c.name;
+    EXPECT_EQ(options->replayFile, c.replay) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GameOptionsParse, ::testing::ValuesIn(optionsCases),

@@ -125,7 +125,7 @@ protected:
 TEST_F(InputRecordWindow, AGameRecordedInTheWindowReplaysTheSameInTheSimulator)
 {
     ScopedWorkDir dir(GameDataFolder());
-    LaunchOptions options;
+    GameOptions options;
     options.seed = 1;
     options.recordFile = "game.rec";
     std::vector<StageEnd> played;
@@ -169,7 +169,7 @@ TEST_F(InputRecordWindow, ARecordKilledMidGameIsAValidScriptUpToItsLastWrite)
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        LaunchOptions options;
+        GameOptions options;
         options.recordFile = "game.rec";
         std::string error;
         bool wasDown[2] = {false, false};
@@ -230,7 +230,7 @@ TEST_F(InputRecordWindow, AnAutoplayRecordPlaysBackToTheAllStagesClearedScene)
     // The player's own progress is neither read nor overwritten by a replay.
     WriteFileText(ProgressFileName, "1280");
 
-    LaunchOptions options;
+    GameOptions options;
     options.replayFile = "auto.rec";
     bool cleared = false;
     std::int64_t frames = 0;
