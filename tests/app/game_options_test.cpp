@@ -25,9 +25,6 @@ struct OptionsCase {
     const char* error;   // nullptr: accepted, with the values below
     bool help = false;
     bool version = false;
-    std::optional<std::uint64_t> seed;
-    const char* record = "";
-    const char* replay = "";
 };
 
 const OptionsCase optionsCases[] = {
@@ -39,14 +36,6 @@ const OptionsCase optionsCases[] = {
     {"Unknown", "--fullscreen", "unknown argument '--fullscreen'"},
     {"UnknownAfterKnown", "--help extra", "unknown argument 'extra'"},
     {"SingleDash", "-", "unknown argument '-'"},
-    {"Seed", "--seed 42", nullptr, false, false, 42},
-    {"RecordWithSeed", "--record game.rec --seed 0", nullptr, false, false, 0, "game.rec"},
-    {"Replay", "--replay game.rec", nullptr, false, false, std::nullopt, "", "game.rec"},
-    {"SeedNotANumber", "--seed many", "--seed needs a non-negative integer, not 'many'"},
-    {"NegativeSeed", "--seed -1", "--seed needs a non-negative integer, not '-1'"},
-    {"RecordWithoutFile", "--record", "option --record needs a value"},
-    {"ReplayWithoutFile", "--seed 3 --replay", "option --replay needs a value"},
-    {"RecordAndReplay", "--record a.rec --replay b.rec", "--record and --replay do not go together"},
 };
 
 class GameOptionsParse : public ::testing::TestWithParam<OptionsCase> {};
@@ -64,12 +53,51 @@ TEST_P(GameOptionsParse, GivesOptionsOrOneLineError)
     ASSERT_TRUE(options) << c.name << ": " << error;
     EXPECT_EQ(options->showHelp, c.help) << c.name;
     EXPECT_EQ(options->showVersion, c.version) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GameOptionsParse, ::testing::ValuesIn(optionsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RecordOptionsCase {
+    const char* name;
+    const char* arguments;
+    const char* error;   // nullptr: accepted, with the values below
+    std::optional<std::uint64_t> seed;
+    const char* record;
+    const char* replay;
+};
+
+const RecordOptionsCase recordOptionsCases[] = {
+    {"Seed", "--seed 42", nullptr, 42, "", ""},
+    {"RecordWithSeed", "--record game.rec --seed 0", nullptr, 0, "game.rec", ""},
+    {"Replay", "--replay game.rec", nullptr, std::nullopt, "", "game.rec"},
+    {"SeedNotANumber", "--seed many", "--seed needs a non-negative integer, not 'many'", std::nullopt, "", ""},
+    {"NegativeSeed", "--seed -1", "--seed needs a non-negative integer, not '-1'", std::nullopt, "", ""},
+    {"RecordWithoutFile", "--record", "option --record needs a value", std::nullopt, "", ""},
+    {"ReplayWithoutFile", "--seed 3 --replay", "option --replay needs a value", std::nullopt, "", ""},
+    {"RecordAndReplay", "--record a.rec --replay b.rec", "--record and --replay do not go together", std::nullopt,
+     "", ""},
+};
+
+class RecordOptionsParse : public ::testing::TestWithParam<RecordOptionsCase> {};
+
+TEST_P(RecordOptionsParse, GivesOptionsOrOneLineError)
+{
+    const RecordOptionsCase& c = GetParam();
+    std::string error;
+    const std::optional<GameOptions> options = GameOptions::Parse(Split(c.arguments), error);
+    if (c.error) {
+        EXPECT_FALSE(options) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+        return;
+    }
+    ASSERT_TRUE(options) << c.name << ": " << error;
     EXPECT_EQ(options->seed, c.seed) << c.name;
     EXPECT_EQ(options->recordFile, c.record) << c.name;
     EXPECT_EQ(options->replayFile, c.replay) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GameOptionsParse, ::testing::ValuesIn(optionsCases),
+INSTANTIATE_TEST_SUITE_P(Records, RecordOptionsParse, ::testing::ValuesIn(recordOptionsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameOptions, VersionComesFromTheBuild)
