@@ -157,8 +157,13 @@ TEST_F(InputRecordWindow, AGameRecordedInTheWindowReplaysTheSameInTheSimulator)
 }
 
 // On the title, Down and Up by turns, for ever: what a cut record must hold.
+// The window takes no fresh presses while its focus settles after it opens,
+// so the pattern starts a second after the loading screen.
+constexpr std::int64_t patternStart = 60;
+
 bool PatternHolds(std::int64_t afterLoading, SDL_Scancode key)
 {
+    if (afterLoading < patternStart) return false;
     const std::int64_t phase = afterLoading % 40;
     return key == SDL_SCANCODE_DOWN ? phase >= 5 && phase < 15 : phase >= 25 && phase < 30;
 }
