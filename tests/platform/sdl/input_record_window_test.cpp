@@ -37,16 +37,19 @@ struct KeyHold {
 };
 
 // Title, rule picture, a stroke that clears stage 0 on seed 1, a stroke on
-// stage 1 let go half way, Esc.
+// stage 1 let go half way, Esc. The window takes no fresh presses while its
+// focus settles after it opens, so the first key comes 100 frames after the
+// loading screen (the stage's obstacles depend on that moment through the
+// random generator: the stroke was found for it in the simulator).
 const KeyHold shortGame[] = {
-    {SDL_SCANCODE_RETURN, 148, 149},
-    {SDL_SCANCODE_RETURN, 377, 378},
-    {SDL_SCANCODE_RIGHT, 464, 760},
-    {SDL_SCANCODE_DOWN, 464, 523},
-    {SDL_SCANCODE_UP, 701, 760},
-    {SDL_SCANCODE_RETURN, 770, 771},
-    {SDL_SCANCODE_RIGHT, 1200, 1240},
-    {SDL_SCANCODE_ESCAPE, 1400, 1402},
+    {SDL_SCANCODE_RETURN, 248, 249},
+    {SDL_SCANCODE_RETURN, 477, 478},
+    {SDL_SCANCODE_RIGHT, 564, 860},
+    {SDL_SCANCODE_DOWN, 564, 623},
+    {SDL_SCANCODE_UP, 801, 860},
+    {SDL_SCANCODE_RETURN, 870, 871},
+    {SDL_SCANCODE_RIGHT, 1300, 1340},
+    {SDL_SCANCODE_ESCAPE, 1500, 1502},
 };
 
 void PushKey(SDL_Scancode code, bool down)
