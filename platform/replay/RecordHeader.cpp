@@ -1,4 +1,5 @@
 #include "platform/replay/RecordHeader.h"
+#include "platform/ParseNumber.h"
 
 #include <charconv>
 #include <cstdio>
@@ -7,15 +8,6 @@
 namespace {
 
 constexpr std::size_t loadingDigits = 12;
-
-template <typename Number>
-bool ParseNumber(std::string_view text, Number& value)
-{
-    if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && stop == end;
-}
 
 std::string_view Trim(std::string_view text)
 {

@@ -1,19 +1,11 @@
 #include "tools/sim/SimOptions.h"
+#include "platform/ParseNumber.h"
 
 #include <charconv>
 
 namespace {
 
 constexpr int stageCount = 30;
-
-template <typename Number>
-bool ParseNumber(std::string_view text, Number& value)
-{
-    if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && stop == end;
-}
 
 // "A-B" or a single stage "A", both within 0..29 and A <= B.
 bool ParseStages(const std::string& text, int& first, int& last)
