@@ -364,7 +364,14 @@ void GlRenderer::ModelFrameBlend(int model, int frame, ModelBlend mode)
 void GlRenderer::ModelDraw(int model)
 {
     if (!CanDraw()) return;
-    modelRenderer.Queue(models, model, Scene());
+    if (modelRenderer.EndsBatch(models, model)) Flush();
+    modelRenderer.Queue(models, model);
+}
+
+void GlRenderer::UseAdditiveLayer(bool use)
+{
+    Flush();
+    modelRenderer.UseAdditiveLayer(use);
 }
 
 ModelScene GlRenderer::Scene() const
@@ -376,5 +383,6 @@ ModelScene GlRenderer::Scene() const
     scene.lighting = lighting;
     scene.depthTest = depthTest;
     scene.depthWrite = depthWrite;
+    scene.viewport = surface.LogicalViewport();
     return scene;
 }

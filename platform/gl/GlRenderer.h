@@ -82,6 +82,8 @@ public:
     void ModelFrameBlend(int model, int frame, ModelBlend mode);
     void ModelDraw(int model);
     std::size_t QueuedModelDraws() const { return modelRenderer.QueuedCount(); }
+    // The rail's layer kept between frames (on by default), or every piece drawn anew.
+    void UseAdditiveLayer(bool use);
 
 private:
     bool CanDraw() const { return surface.HasContext() && ready; }

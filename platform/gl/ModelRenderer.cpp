@@ -131,6 +131,8 @@ bool ModelRenderer::Init()
     // The other variants are built on first use; this one now, to know shaders work.
     const ModelMaterial plain;
     const ModelScene scene;
+    // Without the layer's shader, additive models are drawn piece by piece.
+    layer.Init();
     return Use(plain, false, scene) != nullptr;
 }
 
@@ -141,6 +143,7 @@ void ModelRenderer::Release()
         variant.tried = false;
     }
     current = nullptr;
+    layer.Release();
     if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
     instanceBuffer = 0;
     instances.clear();
@@ -198,15 +201,20 @@ void ModelRenderer::WidenToFullTransforms()
     offsetsOnly = false;
 }
 
-void ModelRenderer::Queue(ModelStore& store, int handle, const ModelScene& scene)
+bool ModelRenderer::EndsBatch(ModelStore& store, int handle) const
+{
+    const ModelEntry* entry = store.Find(handle);
+    if (!entry || queuedCount == 0) return false;
+    return handle != queuedModel || std::clamp(entry->opacity, 0.0f, 1.0f) != queuedOpacity;
+}
+
+void ModelRenderer::Queue(ModelStore& store, int handle)
 {
     ModelEntry* entry = store.Find(handle);
     if (!entry) return;
-    const float opacity = std::clamp(entry->opacity, 0.0f, 1.0f);
-    if (handle != queuedModel || opacity != queuedOpacity) {
-        Flush(store, scene);
+    if (queuedCount == 0) {
         queuedModel = handle;
-        queuedOpacity = opacity;
+        queuedOpacity = std::clamp(entry->opacity, 0.0f, 1.0f);
     }
     const bool moved = OnlyMoved(*entry);
     if (offsetsOnly && !moved) WidenToFullTransforms();
@@ -298,11 +306,64 @@ void ModelRenderer::DrawGroups(const ModelEntry& entry, const ModelScene& scene,
     }
 }
 
+bool ModelRenderer::AdditiveOnly(const ModelEntry& entry)
+{
+    for (const ModelFrame& frame : entry.frames) {
+        if (!frame.visible) continue;
+        for (const ModelGroup& group : frame.groups)
+            if (PassOf(frame, entry.Material(group.material)) != AdditivePass) return false;
+    }
+    return true;
+}
+
+bool ModelRenderer::FlushLayered(const ModelEntry& entry, const ModelScene& scene, float opacity)
+{
+    if (!offsetsOnly || !AdditiveOnly(entry)) return false;
+    const LayerView view{queuedModel, scene.viewProjection, scene.cameraPosition, scene.lightDirection,
+                         scene.lighting, scene.viewport};
+    const std::optional<std::size_t> from = layer.Prepare(view, instances, entry.lowest, entry.highest);
+    if (!from) return false;
+
+    // 1. The draws not yet in the layer go into it, lit and shaded as on screen,
+    //    at full strength and without the depth test: both come with composing.
+    const std::size_t fresh = queuedCount - *from;
+    if (fresh > 0) {
+        layer.BeginDrawing();
+        glBindVertexArray(entry.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fresh * floatsPerOffset * sizeof(float)),
+                     instances.data() + *from * floatsPerOffset, GL_STREAM_DRAW);
+        PointInstanceAttributes();
+        current = nullptr;
+        sceneSet.fill(false);
+        glActiveTexture(GL_TEXTURE0);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        DrawGroups(entry, scene, AdditivePass, 1.0f, static_cast<GLsizei>(fresh));
+        glBindVertexArray(0);
+        layer.EndDrawing();
+    }
+    // 2. The whole layer onto the frame.
+    layer.Compose(opacity, scene.depthTest);
+    current = nullptr;
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    return true;
+}
+
 void ModelRenderer::Flush(ModelStore& store, const ModelScene& scene)
 {
-    const GLsizei count = static_cast<GLsizei>(queuedCount);
+    GLsizei count = static_cast<GLsizei>(queuedCount);
     ModelEntry* entry = store.Find(queuedModel);
     const float opacity = queuedOpacity;
+    if (count > 0 && entry && opacity > 0.0f && Upload(*entry) && FlushLayered(*entry, scene, opacity)) {
+        count = 0;
+    }
     queuedModel = -1;
     if (count > 0 && entry && opacity > 0.0f && Upload(*entry)) {
         glBindVertexArray(entry->vertexArray);

@@ -10,7 +10,9 @@
 // Used by GlRenderer on the thread holding the GL context.
 #pragma once
 
+#include "platform/gl/AdditiveLayer.h"
 #include "platform/gl/GlHeaders.h"
+#include "platform/gl/GlSurface.h"
 #include "platform/gl/Mat4.h"
 #include "platform/gl/ModelStore.h"
 #include "platform/gl/ShaderProgram.h"
@@ -26,6 +28,7 @@ struct ModelScene {
     bool lighting = true;
     bool depthTest = true;
     bool depthWrite = true;
+    Viewport viewport;                         // the logical screen in the drawable
 };
 
 class ModelRenderer {
@@ -35,12 +38,17 @@ public:
 
     // Puts the model's GPU data in place (once); false for an empty model.
     bool Upload(ModelEntry& entry);
-    // Adds one draw of the model with its current transform. A different
-    // model, or the same one with another opacity, flushes what was gathered.
-    void Queue(ModelStore& store, int handle, const ModelScene& scene);
+    // Whether a draw of this model would end the batch gathered so far: a
+    // different model, or the same one with another opacity. Flush first then.
+    bool EndsBatch(ModelStore& store, int handle) const;
+    // Adds one draw of the model with its current transform to the batch.
+    void Queue(ModelStore& store, int handle);
     // Draws everything gathered; call before any other drawing or state change.
     void Flush(ModelStore& store, const ModelScene& scene);
     int QueuedModel() const { return queuedModel; }
+    // Additive models drawn flat and only moved (the rail) go through a layer
+    // kept between frames (AdditiveLayer); off, every draw is drawn anew.
+    void UseAdditiveLayer(bool use) { layer.SetEnabled(use); }
     std::size_t QueuedCount() const { return queuedCount; }
 
 private:
@@ -59,6 +67,9 @@ private:
     void DrawGroups(const ModelEntry& entry, const ModelScene& scene, int pass, float opacity, GLsizei count);
     void PointInstanceAttributes() const;
     void WidenToFullTransforms();
+    static bool AdditiveOnly(const ModelEntry& entry);
+    // Draws the gathered draws through the layer; false when it cannot serve them.
+    bool FlushLayered(const ModelEntry& entry, const ModelScene& scene, float opacity);
 
     std::array<Variant, variantCount> variants;
     Variant* current = nullptr;
@@ -69,4 +80,5 @@ private:
     bool offsetsOnly = true;                     // every queued draw only moves the model
     int queuedModel = -1;
     float queuedOpacity = 1.0f;
+    AdditiveLayer layer;
 };

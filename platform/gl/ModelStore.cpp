@@ -75,6 +75,12 @@ ModelEntry ModelEntry::FromMqo(const MqoModel& model, const std::string& folder,
         }
         entry.frames.push_back(std::move(frame));
     }
+    for (std::size_t i = 0; i < entry.vertices.size(); i += floatsPerVertex) {
+        const Vec3 p{entry.vertices[i], entry.vertices[i + 1], entry.vertices[i + 2]};
+        if (i == 0) entry.lowest = entry.highest = p;
+        entry.lowest = {std::min(entry.lowest.x, p.x), std::min(entry.lowest.y, p.y), std::min(entry.lowest.z, p.z)};
+        entry.highest = {std::max(entry.highest.x, p.x), std::max(entry.highest.y, p.y), std::max(entry.highest.z, p.z)};
+    }
     return entry;
 }
 

@@ -47,6 +47,8 @@ struct ModelEntry {
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     bool uploaded = false;
+    Vec3 lowest{};                     // the corners of the box around every vertex
+    Vec3 highest{};
 
     Vec3 position{};
     Vec3 rotation{};

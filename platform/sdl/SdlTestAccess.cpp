@@ -79,6 +79,12 @@ std::size_t SdlTestAccess::QueuedModelDraws(SdlBackend& backend)
     return backend.renderer.QueuedModelDraws();
 }
 
+void SdlTestAccess::UseAdditiveLayer(SdlBackend& backend, bool use)
+{
+    std::lock_guard lock(backend.mutex);
+    if (backend.HasContext()) backend.renderer.UseAdditiveLayer(use);
+}
+
 void SdlTestAccess::PresentUnpaced(SdlBackend& backend)
 {
     std::lock_guard lock(backend.mutex);

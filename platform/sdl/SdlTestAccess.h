@@ -33,6 +33,8 @@ public:
     static bool UsingDummyAudio(SdlBackend& backend);
     static bool HoldsContext(SdlBackend& backend);   // on the calling thread
     static std::size_t QueuedModelDraws(SdlBackend& backend);
+    // The rail's layer on (the game's way) or off (every piece drawn anew).
+    static void UseAdditiveLayer(SdlBackend& backend, bool use);
     // Shows the frame at once (the swap waits for the renderer), without
     // waiting for the next 1/60 s tick: for timing the drawing alone.
     static void PresentUnpaced(SdlBackend& backend);
