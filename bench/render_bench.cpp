@@ -31,6 +31,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -56,8 +57,16 @@ struct Case {
     int pieces = 0;            // rail pieces at the first frame
     int frames = 0;            // frames drawn so far: the rail has grown by as many pieces
     std::vector<double> milliseconds;
+    std::vector<double> cpuMilliseconds;   // of every thread of the process: the renderer's too
     std::vector<double> callNanosecondsPerPiece;
 };
+
+double ProcessCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 std::string DataFile(const std::string& name)
 {
@@ -139,14 +148,17 @@ void RunTurn(SdlBackend& backend, const Assets& a, const std::vector<Vec3>& rail
     for (int f = 0; f < framesPerTurn; ++f) {
         const int pieces = c.pieces + c.frames;
         const auto start = Clock::now();
+        const double cpuStart = ProcessCpuMilliseconds();
         ClearDrawTarget();
         double calls = 0.0;
         if (!c.empty) calls = DrawPlayFrame(a, rail, pieces, c.frames);
         SdlTestAccess::PresentUnpaced(backend);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const double cpu = ProcessCpuMilliseconds() - cpuStart;
         ++c.frames;
         if (f < untimedPerTurn) continue;
         c.milliseconds.push_back(ms);
+        c.cpuMilliseconds.push_back(cpu);
         if (pieces > 0) c.callNanosecondsPerPiece.push_back(calls / pieces);
     }
 }
@@ -199,6 +211,7 @@ int main(int argc, char** argv)
     for (Case& c : cases) {
         RunTurn(*backend, assets, rail, c);
         c.milliseconds.clear();
+        c.cpuMilliseconds.clear();
         c.callNanosecondsPerPiece.clear();
     }
     std::mt19937 shuffle(20261215);
@@ -213,13 +226,16 @@ int main(int argc, char** argv)
     const double play = Percentile(cases[1].milliseconds, 50);
     std::printf("%d rounds of %d frames a case (%d timed), random order each round\n", rounds, framesPerTurn,
                 framesPerTurn - untimedPerTurn);
-    std::printf("%-14s %9s %9s %12s %12s %12s %s\n", "case", "median_ms", "p90_ms", "calls_ns/pc", "x 0 pieces",
-                "x empty", "budget");
+    const double playCpu = Percentile(cases[1].cpuMilliseconds, 50);
+    std::printf("%-14s %9s %9s %12s %10s %8s %10s %10s %s\n", "case", "median_ms", "p90_ms", "calls_ns/pc",
+                "x 0 pieces", "x empty", "cpu_ms", "cpu x 0", "budget");
     for (const Case& c : cases) {
         const double median = Percentile(c.milliseconds, 50);
-        std::printf("%-14s %9.2f %9.2f %12.1f %12.2f %12.2f %s\n", c.name.c_str(), median,
+        const double cpu = Percentile(c.cpuMilliseconds, 50);
+        std::printf("%-14s %9.2f %9.2f %12.1f %10.2f %8.2f %10.2f %10.2f %s\n", c.name.c_str(), median,
                     Percentile(c.milliseconds, 90), Percentile(c.callNanosecondsPerPiece, 50),
-                    c.empty ? 0.0 : median / play, median / empty, median <= frameBudgetMs ? "within 16.7 ms" : "OVER");
+                    c.empty ? 0.0 : median / play, median / empty, cpu, c.empty ? 0.0 : cpu / playCpu,
+                    median <= frameBudgetMs ? "within 16.7 ms" : "OVER");
     }
     PlatformEnd();
     PlatformUseBackend(nullptr);
