@@ -13,10 +13,16 @@
 
 #include "platform/platform.h"
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 constexpr int effectVolume = 150;
 constexpr int stageFactor = 256;
+constexpr std::int32_t closingStep = 2;
+constexpr std::int32_t fullAlpha = 255;
+constexpr std::int32_t saveRetryFrames = 180;   // 3 seconds of retries after the first failure
 
 // Release and delete a scene that may be absent.
 template <typename Scene>
@@ -92,6 +98,8 @@ void App::RunScene()
         break;
     case 5:
         ReleaseScene(intro);
+        // New Start counts from here: a run that quits before playing keeps the stored stage.
+        if (Game.NewStartChosen) Game.StartStage = 0;
         Game.CurrentPlayScene = new PlayScene();
         Game.PlayCreated = true;
         Game.SceneState = 6;
@@ -110,6 +118,8 @@ void App::RunScene()
         break;
     case 9:
         ReleaseScene(clear);
+        // An attempt that ended with the last visit's time-up is no attempt of this visit.
+        Game.FreePlayAttemptOver = false;
         Game.CurrentFreePlayScene = new FreePlayScene();
         Game.SceneState = 10;
         break;
@@ -126,20 +136,43 @@ void App::RunScene()
 
 // ---------------------------------------------------------------- closing
 
+bool SaveProgress(std::string& reason)
+{
+    // A run that never played keeps the stage the title read from the file.
+    const int stage = Game.PlayCreated ? Game.CurrentStage : Game.StartStage;
+    return WriteProgressFile(stage * stageFactor, reason);
+}
+
+void ReportSaveFailure(const std::string& reason)
+{
+    std::fprintf(stderr, "velorin: could not save the progress to %s%s: %s\n", Game.SaveFolder.c_str(), ProgressFileName,
+                 reason.c_str());
+}
+
 void RunClosing()
 {
-    Game.ClosingFade -= 2;
+    Game.ClosingFade -= closingStep;
+    std::int32_t staffAlpha = Game.ClosingFade;
     if (Game.ClosingFade <= 0) {
-        // A run that never played keeps the stage the title read from the file.
-        const int stage = Game.PlayCreated ? Game.CurrentStage : Game.StartStage;
-        if (!WriteProgressFile(stage * stageFactor)) return;  // tried again next frame
-        Game.ExitNow = true;
+        std::string reason;
+        if (SaveProgress(reason)) {
+            Game.ExitNow = true;
+        } else {
+            // The staff screen stays up while the save is retried; the first
+            // failure is reported, and after 3 seconds the game gives up.
+            if (Game.ClosingFade > -closingStep) ReportSaveFailure(reason);
+            staffAlpha = fullAlpha;
+            if (Game.ClosingFade <= -saveRetryFrames * closingStep) {
+                Game.ExitStatus = 1;
+                Game.ExitNow = true;
+            }
+        }
     }
     const int staffBackground = HandleAt(Game.Backgrounds, 2);
-    SetBlend(BlendMode::Alpha, Game.ClosingFade);
+    SetBlend(BlendMode::Alpha, staffAlpha);
     BlitStretched(0, 0, 1280, 720, staffBackground, true);
     SetBlend(BlendMode::None, 0);
-    SetBlend(BlendMode::Alpha, Game.ClosingFade);
+    SetBlend(BlendMode::Alpha, staffAlpha);
     BlitStretched(0, 0, 1280, 720, Game.Images[5], true);
     SetBlend(BlendMode::None, 0);
 }

@@ -28,6 +28,17 @@ private:
     ClearScene* clear = nullptr;
 };
 
+#include <string>
+
 // One frame of the closing state: the staff screen fades out over 200 frames,
-// then the progress file is written and the game ends.
+// then the progress file is written and the game ends. A save that fails keeps
+// the staff screen up and is retried every frame for 180 frames; then the game
+// ends with ExitStatus 1.
 void RunClosing();
+
+// Writes the progress file with the value the closing state writes: the stage
+// played, or in a run that never played the stage the title read.
+bool SaveProgress(std::string& reason);
+
+// The one line on standard error for a progress file that could not be written.
+void ReportSaveFailure(const std::string& reason);

@@ -38,12 +38,15 @@ struct GameValues {
     bool QuitRequested = false;       // Esc or Backspace was pressed; never cleared
     bool ExitNow = false;
     std::int32_t ClosingFade = 400;
+    std::int32_t ExitStatus = 0;      // what the program returns: 1 when the progress could not be saved
 
     // ---- progress
     std::int32_t StartStage = 0;
     bool ProgressFileFound = false;
     std::int32_t CurrentStage = 0;
     bool PlayCreated = false;         // a play scene was created in this run
+    bool NewStartChosen = false;      // the title's choice; stage 0 begins when play is created
+    bool ProgressUnreadable = false;  // the file exists but could not be read: never written
 
     // ---- audio
     std::int32_t MusicVolume = 150;

@@ -1,36 +1,68 @@
 #include "core/ProgressFile.h"
 
 #include "core/GameState.h"
+#include "platform/platform.h"
 
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace {
 
 constexpr int stageFactor = 256;
 constexpr int lastStage = 29;
+// Far more than any file the game writes, little enough to read at once.
+constexpr std::size_t readLimit = 16 * 1024 * 1024;
 
-// The leading integer of text as "%d" reads it (white space, sign, digits),
-// saturated to the int range; false when there is none.
-bool ParseLeadingInteger(const std::string& text, std::int64_t& value)
-{
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
-    std::int64_t magnitude = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-        magnitude = magnitude * 10 + (text[i] - '0');
-        if (magnitude > INT32_MAX) magnitude = static_cast<std::int64_t>(INT32_MAX) + 1;
+// The leading integer of a text as "%d" reads it (white space, sign, digits),
+// fed piece by piece and saturated to the int range.
+class LeadingInteger {
+public:
+    // Takes the next piece; false once the number has ended (or cannot begin).
+    bool Feed(std::string_view piece)
+    {
+        for (const char c : piece) {
+            const bool space = std::isspace(static_cast<unsigned char>(c)) != 0;
+            const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
+            if (step == Step::Space && space) continue;
+            if (step == Step::Space && (c == '+' || c == '-')) {
+                negative = c == '-';
+                step = Step::Sign;
+                continue;
+            }
+            if (!digit) return Stop();
+            step = Step::Digits;
+            found = true;
+            magnitude = magnitude * 10 + (c - '0');
+            if (magnitude > INT32_MAX) magnitude = static_cast<std::int64_t>(INT32_MAX) + 1;
+        }
+        return true;
     }
-    value = negative ? -magnitude : magnitude;
-    if (value > INT32_MAX) value = INT32_MAX;
-    return true;
-}
+
+    // The number read; 0 when there was none.
+    std::int64_t Value() const
+    {
+        if (!found) return 0;
+        const std::int64_t value = negative ? -magnitude : magnitude;
+        return value > INT32_MAX ? INT32_MAX : value;
+    }
+
+private:
+    enum class Step { Space, Sign, Digits, Done };
+    bool Stop()
+    {
+        step = Step::Done;
+        return false;
+    }
+
+    Step step = Step::Space;
+    bool negative = false;
+    bool found = false;
+    std::int64_t magnitude = 0;
+};
 
 // The file in the save folder: the working folder unless the start-up chose
 // the player's data folder.
@@ -41,41 +73,41 @@ std::string ProgressPath()
 
 }  // namespace
 
-bool WriteProgressFile(int value)
+bool WriteProgressFile(int value, std::string& reason)
 {
-    // The player's data folder is made on the first save; when it cannot be,
-    // opening the file below fails and the caller tries again.
-    std::error_code ignored;
-    if (!Game.SaveFolder.empty()) std::filesystem::create_directories(Game.SaveFolder, ignored);
-    const std::string path = ProgressPath();
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return false;
-    const bool written = std::fprintf(file, "%d", value) > 0 && std::fflush(file) == 0;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    if (Game.ProgressUnreadable) {
+        reason = "the stored progress could not be read, so it is left as it is";
         return false;
     }
-    return true;
+    // The player's data folder is made on the first save; when it cannot be,
+    // the replacement below fails and says why.
+    std::error_code ignored;
+    if (!Game.SaveFolder.empty()) std::filesystem::create_directories(Game.SaveFolder, ignored);
+    return ReplaceFileContents(ProgressPath(), std::to_string(value), reason);
+}
+
+bool WriteProgressFile(int value)
+{
+    std::string reason;
+    return WriteProgressFile(value, reason);
 }
 
 void ReadProgressFile()
 {
-    std::FILE* file = std::fopen(ProgressPath().c_str(), "rb");
-    if (!file) {
-        Game.StartStage = 0;
-        Game.ProgressFileFound = false;
-        return;
-    }
-    char buffer[4096];
-    const std::size_t length = std::fread(buffer, 1, sizeof buffer, file);
-    std::fclose(file);
+    LeadingInteger number;
+    std::size_t seen = 0;
+    std::string reason;
+    const FileRead read = ReadFilePieces(ProgressPath(), [&](std::string_view piece) {
+        seen += piece.size();
+        return number.Feed(piece) && seen < readLimit;
+    }, reason);
 
-    Game.ProgressFileFound = true;
-    std::int64_t stored = 0;
-    if (!ParseLeadingInteger(std::string(buffer, length), stored)) stored = 0;
-    std::int64_t stage = stored / stageFactor;
+    Game.ProgressFileFound = read == FileRead::Read;
+    Game.ProgressUnreadable = read == FileRead::Unreadable;
+    if (read == FileRead::Unreadable)
+        std::fprintf(stderr, "velorin: cannot read %s (%s); it is kept as it is and Continue is not offered\n",
+                     ProgressPath().c_str(), reason.c_str());
+    std::int64_t stage = number.Value() / stageFactor;
     if (stage < 0) stage = 0;
     if (stage > lastStage) stage = lastStage;
     Game.StartStage = static_cast<std::int32_t>(stage);

@@ -4,11 +4,17 @@
 // read at every creation of the title.
 #pragma once
 
-// Replaces the file with value in decimal, atomically: a temporary file beside
-// it is written, flushed and renamed over it, so a failed write leaves the old
-// file whole. Returns false when any step fails.
+#include <string>
+
+// Replaces the file with value in decimal, durably: a temporary file beside it
+// is written, synced and renamed over it, so a failed write or a crash leaves
+// the old file whole. A file that exists but cannot be read or written is never
+// replaced. Returns false, with the reason, when any step fails.
+bool WriteProgressFile(int value, std::string& reason);
 bool WriteProgressFile(int value);
 
-// Sets ProgressFileFound (the file opened) and StartStage (its number / 256,
-// 0 when it holds no number, kept within the stages 0..29).
+// Sets ProgressFileFound (the file was read) and StartStage (its number / 256,
+// 0 when it holds no number, kept within the stages 0..29). A file that exists
+// but cannot be read sets ProgressUnreadable and says so on standard error:
+// its progress is unknown, so Continue is not offered and it is never written.
 void ReadProgressFile();

@@ -9,8 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // ---------------------------------------------------------------- shared types
 
@@ -156,3 +158,20 @@ float VectorLength(Vec3 v);                // 0 when the squared length is below
 ThreadHandle ThreadStart(ThreadProcedure procedure);
 void ThreadWait(ThreadHandle thread);      // no time limit
 void ThreadClose(ThreadHandle thread);
+
+// ---------------------------------------------------------------- files
+
+enum class FileRead { Read, Missing, Unreadable };
+
+// Reads a small file in pieces, handing each to consume until it returns false
+// or the file ends. Missing: nothing by that name (a folder counts as nothing);
+// Unreadable: something is there but cannot be read, with the system's reason.
+FileRead ReadFilePieces(const std::string& path, const std::function<bool(std::string_view)>& consume,
+                        std::string& reason);
+
+// Replaces the contents of the file at path with text, so that a crash at any
+// moment leaves the old or the new text whole: a temporary file beside the
+// target (a symbolic link is followed) is written, synced and renamed over it,
+// then the folder is synced. A target that exists but cannot be read or opened
+// for writing is left alone. False, with the system's reason, when anything fails.
+bool ReplaceFileContents(const std::string& path, const std::string& text, std::string& reason);

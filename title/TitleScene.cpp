@@ -38,6 +38,7 @@ TitleScene::TitleScene()
     Game.TitleDecided = false;
     Game.TitleLeaving = false;
     Game.TitleFadingIn = true;
+    Game.NewStartChosen = false;
     alpha = 0;
     chara = new CTitleChara();
     camera = new TitleCamera();
@@ -81,8 +82,9 @@ void TitleScene::Update()
     // Only the first frame of a press counts: a held button needs a new press.
     if (Game.ConfirmHeldFrames == 1 && !Game.TitleDecided) {
         Game.TitleDecided = true;
-        // New Start begins a new game; Continue keeps the stage the file holds.
-        if (newStart->state == 1) Game.StartStage = 0;
+        // New Start begins a new game once play is created; Continue keeps the
+        // stage the file holds.
+        if (newStart->state == 1) Game.NewStartChosen = true;
         if (SoundIsPlaying(Game.Effects[0]) == 0) SoundPlay(Game.Effects[0], PlayMode::Once, true);
     }
 

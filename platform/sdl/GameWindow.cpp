@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -71,7 +72,7 @@ bool GameWindow::Open(int width, int height, bool windowed)
         window = nullptr;
     }
     if (!context) {
-        SDL_Log("VIDEO: could not open a window with OpenGL 3.3: %s", SDL_GetError());
+        std::fprintf(stderr, "velorin: could not open a window with OpenGL 3.3: %s\n", SDL_GetError());
         return false;
     }
     SDL_GL_MakeCurrent(window, context);

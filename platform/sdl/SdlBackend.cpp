@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <system_error>
 
 namespace {
@@ -20,6 +22,18 @@ constexpr int refreshRate = 60;
 using Lock = std::lock_guard<SharedMutex>;
 constexpr int exitLockTries = 50;
 constexpr std::chrono::milliseconds exitLockPause{10};
+
+// SDL falls back to a driver without a window when no display answers; the
+// game runs on one only when SDL_VIDEODRIVER asks for it.
+bool WindowlessDriverUnasked()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return true;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy") return false;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return !asked || std::string(asked).find(name) == std::string::npos;
+}
 
 }  // namespace
 
@@ -111,7 +125,13 @@ int SdlBackend::Init()
     Lock lock(mutex);
     if (initialised) return 0;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        SDL_Log("VIDEO: SDL does not start: %s", SDL_GetError());
+        std::fprintf(stderr, "velorin: no display to open the window on: %s\n", SDL_GetError());
+        return -1;
+    }
+    if (WindowlessDriverUnasked()) {
+        std::fprintf(stderr, "velorin: no display to open the window on (SDL found only its '%s' video driver)\n",
+                     SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none");
+        SDL_Quit();
         return -1;
     }
     if (!window.Open(screenWidth, screenHeight, windowed)) {

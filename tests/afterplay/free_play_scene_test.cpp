@@ -329,6 +329,28 @@ TEST_F(FreePlayTest, AttemptFadeAndTimeUpFadeTogetherStopTheCurrentTrack)
     EXPECT_EQ(PlayingTracks(), std::vector<int>{1});
 }
 
+TEST_F(FreePlayTest, AVisitAfterBothFadesEndedTogetherStartsWithItsOwnFirstAttempt)
+{
+    EnterScene(9);
+    Frames(3560);
+    Hold({}, 1000);
+    Frames(5);
+    Release();
+    Frames(60);                            // up to update 3625: both fades end together
+    ASSERT_EQ(Game.SceneState, 1);
+    Frame();                               // the title
+
+    EnterScene(9);                         // the next visit
+    const FreePlayScene* first = Current();
+    const int track = CurrentTrack();
+    const int playsBefore = Plays(track);
+    EXPECT_FALSE(Game.FreePlayAttemptOver);
+    Frame();
+    EXPECT_EQ(Current(), first) << "the visit's first attempt is not thrown away";
+    EXPECT_EQ(Digits(), (std::vector<std::pair<int, int>>{{6, 590}, {0, 690}}));
+    EXPECT_EQ(Plays(track), playsBefore) << "its music is not started again";
+}
+
 TEST_F(FreePlayTest, QuitFadesToTheClosingStateWhileTheClockRuns)
 {
     EnterScene(9);

@@ -52,23 +52,69 @@ TEST_F(Closing, StaffScreenIsTheThirdBackgroundUnderTheStaffPicture)
     }
 }
 
-TEST_F(Closing, FailedSaveDrawsNothingAndIsRetriedEveryFrame)
+TEST_F(Closing, FailedSaveKeepsTheStaffScreenUpAndIsRetriedEveryFrame)
 {
+    Game.Backgrounds = {-1, -1, LoadImageFile("data/BackGraphic/3.jpg")};
+    Game.Images[5] = LoadImageFile("data/Staff.png");
     Game.PlayCreated = true;
     Game.CurrentStage = 3;
     Game.ClosingFade = 2;
-    std::filesystem::create_directory(std::string(ProgressFileName) + ".tmp");
+    // A folder in the file's place cannot be replaced.
+    std::filesystem::create_directory(ProgressFileName);
+    ::testing::internal::CaptureStderr();
     for (int frame = 0; frame < 3; ++frame) {
         RunClosing();
         EXPECT_FALSE(Game.ExitNow);
-        EXPECT_EQ(backend->CurrentFrame().DrawCount(), 0);
+        const auto blits = backend->CurrentFrame().Calls(CallKind::BlitStretched);
+        ASSERT_EQ(blits.size(), 2u);
+        for (const RecordedCall& blit : blits) {
+            EXPECT_EQ(blit.activeBlendValue, 255) << "frame " << frame;
+        }
         PresentFrame();
     }
+    const std::string messages = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(Game.ClosingFade, -4);
-    std::filesystem::remove(std::string(ProgressFileName) + ".tmp");
+    std::filesystem::remove(ProgressFileName);
     RunClosing();
     EXPECT_TRUE(Game.ExitNow);
+    EXPECT_EQ(Game.ExitStatus, 0);
     EXPECT_EQ(ReadFileText(ProgressFileName), "768");
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
+    EXPECT_NE(messages.find("StageData.dat"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("Is a directory"), std::string::npos) << messages;
+}
+
+TEST_F(Closing, ASaveThatKeepsFailingEndsAfter180FramesWithStatusOne)
+{
+    Game.PlayCreated = true;
+    Game.CurrentStage = 3;
+    std::filesystem::create_directory(ProgressFileName);
+    ::testing::internal::CaptureStderr();
+    int frames = 0;
+    int retries = 0;
+    while (!Game.ExitNow && frames < 1000) {
+        ++frames;
+        RunClosing();
+        if (Game.ClosingFade < 0) ++retries;
+        PresentFrame();
+    }
+    const std::string messages = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(frames, 200 + 180);
+    EXPECT_EQ(retries, 180);
+    EXPECT_EQ(Game.ExitStatus, 1);
+    EXPECT_TRUE(std::filesystem::is_directory(ProgressFileName));
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
+}
+
+TEST_F(Closing, AProgramWhoseSaveFailsReturnsOne)
+{
+    std::filesystem::create_directory(ProgressFileName);
+    std::string error;
+    backend->SetInputScript(*InputScript::Parse("0-400 Esc\n", error));
+    ::testing::internal::CaptureStderr();
+    const int status = RunProgram([] { return true; });
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
 }
 
 TEST_F(Closing, ARunThatNeverPlayedKeepsTheStoredStage)

@@ -85,9 +85,10 @@ TEST_P(TitleFlowTest, TheMenuChoiceDecidesTheStartStage)
     Frame(app);
     Hold({});
     ASSERT_TRUE(RunUntil(app, 5, 100));
-    EXPECT_EQ(Game.StartStage, c.startStage);
     Frame(app);
     EXPECT_EQ(Game.SceneState, 6);
+    // New Start takes effect as play is created, not at the choice.
+    EXPECT_EQ(Game.StartStage, c.startStage);
     EXPECT_EQ(Game.CurrentStage, c.startStage);
 
     // The progress file is only ever written when the game is quit.

@@ -1,0 +1,125 @@
+// What a run leaves in the progress file, however it ends: Esc before or
+// after play was created, the window's close box, SIGTERM or SIGINT, and a
+// stored file that cannot be read. The whole program runs on the small test
+// data set; the title comes up on frame 148, play is created near frame 585
+// when the rule screen is dismissed at 500.
+#include "app/GameState.h"
+#include "app/ProgramEntry.h"
+#include "support/ChildProcess.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/stat.h>
+
+namespace {
+
+struct QuitCase {
+    const char* name;
+    const char* stored;     // the progress file before the run; nullptr for none
+    const char* script;
+    int signal;             // raised after this frame of the frame clock, 0 for none
+    long signalFrame;
+    const char* saved;      // the progress file after the run; nullptr for none
+    bool playCreated;
+};
+
+class SaveOnQuit : public HeadlessTest, public ::testing::WithParamInterface<QuitCase> {
+protected:
+    ScopedWorkDir dir{FixtureDataFolder()};
+};
+
+TEST_P(SaveOnQuit, LeavesTheStageReachedOrTheStoredOne)
+{
+    const QuitCase& c = GetParam();
+    if (c.stored) WriteFileText(ProgressFileName, c.stored);
+    std::string error;
+    backend->SetInputScript(*InputScript::Parse(c.script, error));
+    ::testing::internal::CaptureStderr();
+    const int status = RunProgram([&] {
+        if (c.signal != 0 && backend->FrameClock() == c.signalFrame) std::raise(c.signal);
+        return backend->FrameClock() < 5000;
+    });
+    const std::string messages = ::testing::internal::GetCapturedStderr();
+    EXPECT_LT(backend->FrameClock(), 5000) << c.name << ": the run ended by itself";
+    EXPECT_EQ(status, 0) << c.name;
+    EXPECT_TRUE(messages.empty()) << c.name << ": " << messages;
+    EXPECT_EQ(Game.PlayCreated, c.playCreated) << c.name;
+    if (c.saved) {
+        EXPECT_EQ(ReadFileText(ProgressFileName), c.saved) << c.name;
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(ProgressFileName)) << c.name;
+    }
+}
+
+const QuitCase quitCases[] = {
+    {"NewStartThenEscDuringTheFlight", "2560", "200 Enter\n260 Esc\n", 0, 0, "2560", false},
+    {"NewStartThenEscInPlay", "2560", "200 Enter\n500 Enter\n600 Esc\n", 0, 0, "0", true},
+    {"ContinueThenEscInPlay", "2560", "190 Down\n200 Enter\n500 Enter\n600 Esc\n", 0, 0, "2560", true},
+    {"EscOnTheTitleWithoutAFile", nullptr, "200 Esc\n", 0, 0, "0", false},
+    {"CloseDuringLoading", "2560", "50 Close\n", 0, 0, "2560", false},
+    {"CloseOnTheTitle", nullptr, "200 Close\n", 0, 0, nullptr, false},
+    {"CloseDuringTheFlightAfterNewStart", "2560", "200 Enter\n260 Close\n", 0, 0, "2560", false},
+    {"CloseInPlayAfterNewStart", "2560", "200 Enter\n500 Enter\n600 Close\n", 0, 0, "0", true},
+    {"CloseInPlayWithoutAFile", nullptr, "200 Enter\n500 Enter\n600 Close\n", 0, 0, "0", true},
+    {"CloseOnTheStaffScreenAfterPlay", "2560", "200 Enter\n500 Enter\n600 Esc\n760 Close\n", 0, 0, "0", true},
+    {"SigtermInPlay", "2560", "200 Enter\n500 Enter\n", SIGTERM, 600, "0", true},
+    {"SigintInPlay", nullptr, "200 Enter\n500 Enter\n", SIGINT, 600, "0", true},
+    {"SigtermOnTheTitle", "2560", "", SIGTERM, 200, "2560", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ends, SaveOnQuit, ::testing::ValuesIn(quitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SaveOnQuitSignals, TheGameLeavesTheTerminationSignalsAsItFoundThem)
+{
+    const auto before = std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGTERM, before);
+    Game.Reset();
+    auto* backend = new HeadlessBackend(1);
+    PlatformUseBackend(std::unique_ptr<PlatformBackend>(backend));
+    ScopedWorkDir dir;
+    RunProgram([] { return false; });
+    PlatformUseBackend(nullptr);
+    Game.Reset();
+    EXPECT_EQ(std::signal(SIGTERM, before), before);
+}
+
+// A stored file that exists but cannot be read: the title does not offer
+// Continue, the file is never written, and the run ends with status 1 and
+// a message. Run as a plain user, so the file's permissions bind.
+class UnreadableProgress : public HeadlessTest {
+protected:
+    ScopedWorkDir dir{FixtureDataFolder()};
+};
+
+TEST_F(UnreadableProgress, IsKeptAndTheRunEndsWithStatusOne)
+{
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+    WriteFileText(ProgressFileName, "2560");
+    std::filesystem::permissions(ProgressFileName, std::filesystem::perms::none);
+    std::string error;
+    backend->SetInputScript(*InputScript::Parse("190 Down\n200 Enter\n500 Enter\n600 Esc\n", error));
+    const ChildOutcome run = RunInChild([this] {
+        ::testing::internal::CaptureStderr();
+        bool continueOffered = false;
+        const int status = RunProgram([&] {
+            if (Game.SceneState == 2 && Game.ProgressFileFound) continueOffered = true;
+            return backend->FrameClock() < 5000;
+        });
+        const std::string messages = ::testing::internal::GetCapturedStderr();
+        return "status " + std::to_string(status) + ", continue " + (continueOffered ? "offered" : "not offered") +
+               ", stage " + std::to_string(Game.CurrentStage) + ", lines " +
+               std::to_string(std::count(messages.begin(), messages.end(), '\n')) + ", " +
+               (messages.find("cannot read StageData.dat") != std::string::npos ? "says so" : messages);
+    }, true);
+    EXPECT_EQ(run.report, "status 1, continue not offered, stage 0, lines 2, says so");
+    struct stat status{};
+    ASSERT_EQ(stat(ProgressFileName, &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0u) << "its mode is kept";
+    std::filesystem::permissions(ProgressFileName, std::filesystem::perms::owner_read);
+    EXPECT_EQ(ReadFileText(ProgressFileName), "2560");
+}
+
+}  // namespace
