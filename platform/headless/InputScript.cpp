@@ -1,11 +1,14 @@
 #include "platform/headless/InputScript.h"
 
+#include "platform/headless/QuotedToken.h"
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <bit>
+#include <cctype>
 #include <charconv>
-#include <map>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -30,7 +33,7 @@ bool ParseInteger(std::string_view text, std::int64_t& value)
 }
 
 // Applies one token to a rule; false (with a reason) when it is not a token.
-bool ApplyToken(const std::string& token, InputScript::Rule& rule, std::string& reason)
+bool ApplyToken(std::string_view token, InputScript::Rule& rule, std::string& reason)
 {
     for (const KeyToken& key : keyTokens) {
         if (token == key.name) {
@@ -50,18 +53,18 @@ bool ApplyToken(const std::string& token, InputScript::Rule& rule, std::string& 
         rule.held.closeRequested = true;
         return true;
     }
-    if (token.rfind("Stick:", 0) == 0) {
-        const std::string values = token.substr(6);
+    if (token.starts_with("Stick:")) {
+        const std::string_view values = token.substr(6);
         const std::size_t comma = values.find(',');
         std::int64_t x = 0;
         std::int64_t y = 0;
-        if (comma == std::string::npos || !ParseInteger(std::string_view(values).substr(0, comma), x) ||
-            !ParseInteger(std::string_view(values).substr(comma + 1), y)) {
-            reason = "bad stick token '" + token + "' (expected Stick:X,Y)";
+        if (comma == std::string_view::npos || !ParseInteger(values.substr(0, comma), x) ||
+            !ParseInteger(values.substr(comma + 1), y)) {
+            reason = "bad stick token " + QuotedToken(token) + " (expected Stick:X,Y)";
             return false;
         }
         if (x < -1000 || x > 1000 || y < -1000 || y > 1000) {
-            reason = "stick values out of range -1000..1000 in '" + token + "'";
+            reason = "stick values out of range -1000..1000 in " + QuotedToken(token);
             return false;
         }
         rule.held.stickX = static_cast<int>(x);
@@ -69,20 +72,56 @@ bool ApplyToken(const std::string& token, InputScript::Rule& rule, std::string& 
         rule.setsStick = true;
         return true;
     }
-    reason = "unknown token '" + token + "'";
+    reason = "unknown token " + QuotedToken(token);
     return false;
 }
 
-// Adds what a rule holds to a frame's state.
-void Merge(InputState& state, const InputScript::Rule& rule)
+// The white-space separated words of a line, as a stream would read them.
+std::vector<std::string_view> Words(std::string_view line)
 {
-    state.keys |= rule.held.keys;
-    state.padButtons |= rule.held.padButtons;
-    state.mouseDown = state.mouseDown || rule.held.mouseDown;
-    state.closeRequested = state.closeRequested || rule.held.closeRequested;
-    if (rule.setsStick) {
-        state.stickX = rule.held.stickX;
-        state.stickY = rule.held.stickY;
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+// FROM or FROM-TO, both within 0..maxFrame and in order; false with a reason.
+bool ParseRange(std::string_view range, InputScript::Rule& rule, std::string& reason)
+{
+    const std::size_t dash = range.find('-', 1);
+    const bool fromOk = ParseInteger(range.substr(0, dash), rule.from);
+    const bool toOk = dash == std::string_view::npos ? (rule.to = rule.from, true)
+                                                      : ParseInteger(range.substr(dash + 1), rule.to);
+    if (!fromOk || !toOk || rule.from < 0) {
+        reason = "bad frame range " + QuotedToken(range) + " (expected FROM or FROM-TO)";
+        return false;
+    }
+    if (rule.from > InputScript::maxFrame || rule.to > InputScript::maxFrame) {
+        reason = "frame range " + QuotedToken(range) + " goes beyond the last frame " +
+                 std::to_string(InputScript::maxFrame);
+        return false;
+    }
+    if (rule.to < rule.from) {
+        reason = "frame range " + QuotedToken(range) + " ends before it starts";
+        return false;
+    }
+    return true;
+}
+
+// The indices of the set bits of a key set, in rising order.
+template <std::size_t Bits, typename Visit>
+void ForEachSet(const std::bitset<Bits>& set, Visit visit)
+{
+    if (set.none()) return;
+    const std::bitset<Bits> word(~0ULL);
+    for (std::size_t base = 0; base < Bits; base += 64) {
+        for (std::uint64_t bits = ((set >> base) & word).to_ullong(); bits != 0; bits &= bits - 1)
+            visit(base + static_cast<std::size_t>(std::countr_zero(bits)));
     }
 }
 
@@ -90,88 +129,97 @@ void Merge(InputState& state, const InputScript::Rule& rule)
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, std::string& error)
 {
+    if (text.size() > maxScriptBytes) {
+        error = "input script of " + std::to_string(text.size()) + " bytes is over the limit of " +
+                std::to_string(maxScriptBytes) + " bytes";
+        return std::nullopt;
+    }
     InputScript script;
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
+    const std::string_view all(text);
+    std::size_t number = 0;
+    for (std::size_t start = 0; start < all.size();) {
+        const std::size_t end = std::min(all.find('\n', start), all.size());
+        std::string_view line = all.substr(start, end - start);
+        start = end + 1;
         ++number;
-        const std::string where = "input script line " + std::to_string(number) + ": ";
-        const std::size_t hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        std::string range;
-        if (!(words >> range)) continue;
+        line = line.substr(0, line.find('#'));
+        const std::vector<std::string_view> words = Words(line);
+        if (words.empty()) continue;
+        const auto fail = [&](const std::string& reason) {
+            error = "input script line " + std::to_string(number) + ": " + reason;
+            return std::nullopt;
+        };
+        if (script.rules.size() == maxRules)
+            return fail("more than " + std::to_string(maxRules) + " rules");
 
         Rule rule;
-        const std::size_t dash = range.find('-', 1);
-        const std::string_view from = std::string_view(range).substr(0, dash);
-        const bool fromOk = ParseInteger(from, rule.from);
-        const bool toOk = dash == std::string::npos ? (rule.to = rule.from, true)
-                                                    : ParseInteger(std::string_view(range).substr(dash + 1), rule.to);
-        if (!fromOk || !toOk || rule.from < 0) {
-            error = where + "bad frame range '" + range + "' (expected FROM or FROM-TO)";
-            return std::nullopt;
-        }
-        if (rule.to < rule.from) {
-            error = where + "frame range '" + range + "' ends before it starts";
-            return std::nullopt;
-        }
-        std::string token;
-        int tokens = 0;
-        while (words >> token) {
-            std::string reason;
-            if (!ApplyToken(token, rule, reason)) {
-                error = where + reason;
-                return std::nullopt;
-            }
-            ++tokens;
-        }
-        if (tokens == 0) {
-            error = where + "no input named after '" + range + "'";
-            return std::nullopt;
-        }
+        std::string reason;
+        if (!ParseRange(words[0], rule, reason)) return fail(reason);
+        if (words.size() == 1) return fail("no input named after " + QuotedToken(words[0]));
+        for (std::size_t i = 1; i < words.size(); ++i)
+            if (!ApplyToken(words[i], rule, reason)) return fail(reason);
         script.rules.push_back(rule);
     }
     return script;
 }
 
-// Cuts the frame line into segments of constant input, so At is a binary search.
-void InputScript::Compile() const
+// Adds a starting rule to the counts, or takes an ending one away.
+void InputScript::Count(const Rule& rule, bool starts) const
 {
-    std::map<std::int64_t, int> boundaries;   // frame -> unused
-    for (const Rule& rule : rules) {
-        boundaries[rule.from];
-        boundaries[rule.to + 1];
-    }
-    std::vector<std::size_t> order(rules.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
-        return rules[a].from < rules[b].from || (rules[a].from == rules[b].from && a < b);
+    const auto step = [&](std::uint32_t& count, auto set, auto reset) {
+        if (starts && count++ == 0) set();
+        if (!starts && --count == 0) reset();
+    };
+    ForEachSet(rule.held.keys, [&](std::size_t key) {
+        step(sweep.keyCount[key], [&] { sweep.held.keys.set(key); }, [&] { sweep.held.keys.reset(key); });
     });
+    ForEachSet(rule.held.padButtons, [&](std::size_t button) {
+        step(sweep.buttonCount[button], [&] { sweep.held.padButtons.set(button); },
+             [&] { sweep.held.padButtons.reset(button); });
+    });
+    if (rule.held.mouseDown)
+        step(sweep.mouseCount, [&] { sweep.held.mouseDown = true; }, [&] { sweep.held.mouseDown = false; });
+    if (rule.held.closeRequested)
+        step(sweep.closeCount, [&] { sweep.held.closeRequested = true; }, [&] { sweep.held.closeRequested = false; });
+}
 
-    segments.clear();
-    std::vector<std::size_t> active;
-    std::size_t next = 0;
-    for (const auto& [frame, unused] : boundaries) {
-        while (next < order.size() && rules[order[next]].from <= frame) active.push_back(order[next++]);
-        std::erase_if(active, [&](std::size_t i) { return rules[i].to < frame; });
-        std::sort(active.begin(), active.end());   // later rules win the stick
-        Segment segment;
-        segment.from = frame;
-        for (const std::size_t i : active) Merge(segment.held, rules[i]);
-        segments.push_back(segment);
+// Sorts the rules' starts and ends afresh and goes back to before frame 0.
+void InputScript::Restart() const
+{
+    sweep = Sweep{};
+    const auto count = static_cast<std::uint32_t>(rules.size());
+    sweep.byStart.resize(count);
+    for (std::uint32_t i = 0; i < count; ++i) sweep.byStart[i] = i;
+    sweep.byEnd = sweep.byStart;
+    std::stable_sort(sweep.byStart.begin(), sweep.byStart.end(),
+                     [this](std::uint32_t a, std::uint32_t b) { return rules[a].from < rules[b].from; });
+    std::stable_sort(sweep.byEnd.begin(), sweep.byEnd.end(),
+                     [this](std::uint32_t a, std::uint32_t b) { return rules[a].to < rules[b].to; });
+    sweptRules = rules.size();
+}
+
+void InputScript::Advance(std::int64_t frame) const
+{
+    while (sweep.started < sweep.byStart.size() && rules[sweep.byStart[sweep.started]].from <= frame) {
+        const std::uint32_t index = sweep.byStart[sweep.started++];
+        Count(rules[index], true);
+        if (rules[index].setsStick) sweep.sticks.push(index);
     }
-    compiledRules = rules.size();
+    while (sweep.ended < sweep.byEnd.size() && rules[sweep.byEnd[sweep.ended]].to < frame)
+        Count(rules[sweep.byEnd[sweep.ended++]], false);
+    // The latest stick rule still running holds the stick; ended ones drop off the top.
+    while (!sweep.sticks.empty() && rules[sweep.sticks.top()].to < frame) sweep.sticks.pop();
+    const bool stickHeld = !sweep.sticks.empty();
+    sweep.held.stickX = stickHeld ? rules[sweep.sticks.top()].held.stickX : 0;
+    sweep.held.stickY = stickHeld ? rules[sweep.sticks.top()].held.stickY : 0;
+    sweep.frame = frame;
 }
 
 InputState InputScript::At(std::int64_t frame) const
 {
-    if (compiledRules != rules.size()) Compile();
-    const auto after = std::upper_bound(segments.begin(), segments.end(), frame,
-                                        [](std::int64_t f, const Segment& s) { return f < s.from; });
-    if (after == segments.begin()) return InputState{};
-    return std::prev(after)->held;
+    if (sweptRules != rules.size() || frame < sweep.frame) Restart();
+    if (frame != sweep.frame) Advance(frame);
+    return sweep.held;
 }
 
 std::string InputScript::ToText() const

@@ -3,7 +3,7 @@
 // stored file that cannot be read. The whole program runs on the small test
 // data set; the title comes up on frame 148, play is created near frame 585
 // when the rule screen is dismissed at 500.
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "app/ProgramEntry.h"
 #include "support/ChildProcess.h"
 #include "support/TestWorld.h"

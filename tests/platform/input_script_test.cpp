@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 TEST(InputScript, RulesHoldTheirTokensOnTheirFramesOnly)
@@ -71,9 +73,89 @@ const BrokenCase brokenCases[] = {
     {"NoTokens", "5\n", "input script line 1: no input named after '5'"},
     {"StickOutOfRange", "5 Stick:2000,0", "input script line 1: stick values out of range -1000..1000 in 'Stick:2000,0'"},
     {"StickMalformed", "5 Stick:12", "input script line 1: bad stick token 'Stick:12' (expected Stick:X,Y)"},
+    {"LargestSignedFrame", "9223372036854775807 Left",
+     "input script line 1: frame range '9223372036854775807' goes beyond the last frame 1000000000000"},
+    {"RangeEndsBeyondTheLastFrame", "5-1000000000001 Left",
+     "input script line 1: frame range '5-1000000000001' goes beyond the last frame 1000000000000"},
+    {"FrameBeyondAnyNumber", "99999999999999999999 Left",
+     "input script line 1: bad frame range '99999999999999999999' (expected FROM or FROM-TO)"},
+    {"ControlCharacters", "1 Enter\x1b[2J\x7f", "input script line 1: unknown token 'Enter\\x1b[2J\\x7f'"},
+    {"LongToken", "1 ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ",
+     "input script line 1: unknown token 'ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ'... "
+     "(100 characters)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, BrokenScript, ::testing::ValuesIn(brokenCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InputScript, TheLastFrameIsAccepted)
+{
+    std::string error;
+    const auto script = InputScript::Parse("999999999990-1000000000000 Left\n", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_TRUE(script->At(InputScript::maxFrame).keys[KeyLeft]);
+    EXPECT_FALSE(script->At(InputScript::maxFrame + 1).keys[KeyLeft]);
+}
+
+TEST(InputScript, AMillionRulesAreTheMostAScriptHolds)
+{
+    std::string text;
+    for (int rule = 0; rule < 1000000; ++rule) text += "1 C\n";
+    std::string error;
+    EXPECT_TRUE(InputScript::Parse(text, error)) << error;
+    text += "# a comment is no rule\n2 C\n";
+    EXPECT_FALSE(InputScript::Parse(text, error));
+    EXPECT_EQ(error, "input script line 1000002: more than 1000000 rules");
+}
+
+TEST(InputScript, ATextOverThirtyTwoMebibytesIsRefused)
+{
+    const std::string text(InputScript::maxScriptBytes + 1, '#');
+    std::string error;
+    EXPECT_FALSE(InputScript::Parse(text, error));
+    EXPECT_EQ(error, "input script of 33554433 bytes is over the limit of 33554432 bytes");
+}
+
+// The sweep along the frame line gives, for every frame asked in any order,
+// what merging every rule that holds on that frame gives.
+TEST(InputScript, OverlappingRulesMergeAsEachFrameRulesSay)
+{
+    std::mt19937 random(11);
+    const char* tokens[] = {"Left", "Right", "Up", "Enter", "Esc", "C", "Pad3", "Click", "Close"};
+    std::string text;
+    for (int rule = 0; rule < 400; ++rule) {
+        const int from = static_cast<int>(random() % 300);
+        const int to = from + static_cast<int>(random() % 60);
+        text += std::to_string(from) + "-" + std::to_string(to) + " " + tokens[random() % 9];
+        if (random() % 3 == 0)
+            text += " Stick:" + std::to_string(static_cast<int>(random() % 2001) - 1000) + "," +
+                    std::to_string(static_cast<int>(random() % 2001) - 1000);
+        text += "\n";
+    }
+    std::string error;
+    const auto script = InputScript::Parse(text, error);
+    ASSERT_TRUE(script) << error;
+
+    const auto expected = [&](std::int64_t frame) {
+        InputState state;
+        for (const InputScript::Rule& rule : script->rules) {
+            if (frame < rule.from || frame > rule.to) continue;
+            state.keys |= rule.held.keys;
+            state.padButtons |= rule.held.padButtons;
+            state.mouseDown = state.mouseDown || rule.held.mouseDown;
+            state.closeRequested = state.closeRequested || rule.held.closeRequested;
+            if (rule.setsStick) {
+                state.stickX = rule.held.stickX;
+                state.stickY = rule.held.stickY;
+            }
+        }
+        return state;
+    };
+    for (std::int64_t frame = 0; frame < 400; ++frame) EXPECT_EQ(script->At(frame), expected(frame)) << frame;
+    for (int ask = 0; ask < 200; ++ask) {
+        const std::int64_t frame = random() % 400;
+        EXPECT_EQ(script->At(frame), expected(frame)) << frame;
+    }
+}
 
 }  // namespace

@@ -16,9 +16,9 @@ SimulatorRun RunProgramFile(const std::string& command, const std::string& argum
     return run;
 }
 
-SimulatorRun RunSimulatorProgram(const std::string& arguments)
+SimulatorRun RunSimulatorProgram(const std::string& arguments, const std::string& shellPrefix)
 {
-    return RunProgramFile(std::string("\"") + VELORIN_SIM + "\"", arguments);
+    return RunProgramFile(shellPrefix + "\"" + VELORIN_SIM + "\"", arguments);
 }
 
 long NumberAfter(const std::string& line, const std::string& key, std::size_t from)

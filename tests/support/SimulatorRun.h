@@ -16,8 +16,9 @@ struct SimulatorRun {
 // output streams as out.txt and err.txt.
 SimulatorRun RunProgramFile(const std::string& command, const std::string& arguments);
 
-// RunProgramFile for velorin-sim.
-SimulatorRun RunSimulatorProgram(const std::string& arguments);
+// RunProgramFile for velorin-sim; shellPrefix, when given, runs in the same
+// shell first (limits, signal dispositions).
+SimulatorRun RunSimulatorProgram(const std::string& arguments, const std::string& shellPrefix = "");
 
 // The number after "key": in a trace line (searched from `from`), or -999999.
 long NumberAfter(const std::string& line, const std::string& key, std::size_t from = 0);

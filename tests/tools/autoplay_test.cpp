@@ -72,7 +72,7 @@ protected:
 
 TEST_F(Autoplay, ClearsEveryStageAndFreePlayAndTheRecordReplaysTheSameTrace)
 {
-    const SimulatorRun autoplay = RunSimulatorProgram("--autoplay --seed " + std::to_string(seed) + " --record record.txt --trace auto.txt");
+    const SimulatorRun autoplay = RunSimulatorProgram("--autoplay --dir . --seed " + std::to_string(seed) + " --record record.txt --trace auto.txt");
     ASSERT_EQ(autoplay.status, 0) << autoplay.out << autoplay.err;
 
     // One line per stage, in order, then free play and the total.
@@ -108,7 +108,7 @@ TEST_F(Autoplay, ClearsEveryStageAndFreePlayAndTheRecordReplaysTheSameTrace)
 
 TEST_F(Autoplay, ContinuesFromTheProgressFileItWritesAndSavesTheNextStage)
 {
-    const SimulatorRun autoplay = RunSimulatorProgram("--autoplay --stages 3-4 --seed 2 --record record.txt --trace auto.txt");
+    const SimulatorRun autoplay = RunSimulatorProgram("--autoplay --dir . --stages 3-4 --seed 2 --record record.txt --trace auto.txt");
     ASSERT_EQ(autoplay.status, 0) << autoplay.out << autoplay.err;
     EXPECT_EQ(autoplay.out.rfind("stage  3: cleared, ", 0), 0u) << autoplay.out;
     EXPECT_NE(autoplay.out.find("\nstage  4: cleared, "), std::string::npos) << autoplay.out;

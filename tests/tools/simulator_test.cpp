@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -63,7 +65,19 @@ const ErrorCase errorCases[] = {
     {"UnknownOption", "--speed 3", "unknown option '--speed'"},
     {"MissingValue", "--frames", "option --frames needs a value"},
     {"BadSeed", "--seed x1", "--seed needs a non-negative integer, not 'x1'"},
-    {"NegativeFrames", "--frames -5", "--frames needs a non-negative integer, not '-5'"},
+    {"NegativeFrames", "--frames -5", "--frames needs a positive integer, not '-5'"},
+    {"ZeroFrames", "--frames 0", "--frames needs a positive integer, not '0'"},
+    {"FramesBeyondTheLargestNumber", "--frames 99999999999999999999",
+     "--frames needs a positive integer, not '99999999999999999999'"},
+    {"InputIsAFolder", "--input /tmp", "--input '/tmp' is a folder, not a script"},
+    {"TraceToAFullDisk", "--frames 5 --trace /dev/full", "cannot write the trace to '/dev/full': No space left on device"},
+    {"TraceIntoAMissingFolder", "--trace /nonexistent/t.json", "cannot write trace file '/nonexistent/t.json'"},
+    {"RecordIntoAMissingFolder", "--autoplay --record /nonexistent/dir/r.txt",
+     "cannot write the record '/nonexistent/dir/r.txt': no folder '/nonexistent/dir'"},
+    {"RecordIsAFolder", "--autoplay --record /tmp", "cannot write the record '/tmp': it is a folder"},
+    {"AutoplayWithoutData", "--autoplay", "no data/ folder in '.', so there is nothing to play"},
+    {"AutoplayInAFolderWithoutData", "--autoplay --dir /proc", "no data/ folder in '/proc', so there is nothing to play"},
+    {"ControlCharactersEscaped", "\"$(printf -- '--a\\001\\033[2J')\"", "unknown option '--a\\x01\\x1b[2J'"},
     {"UnreadableScript", "--input /nonexistent/script", "cannot read input script '/nonexistent/script'"},
     {"MissingDir", "--dir /nonexistent/dir", "cannot enter directory '/nonexistent/dir': No such file or directory"},
 };
@@ -80,6 +94,60 @@ TEST(Simulator, BrokenScriptNamesItsLine)
     const SimulatorRun run = RunSimulatorProgram("--input " + path);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "velorin-sim: input script line 2: frame range '2-1' ends before it starts\n");
+}
+
+TEST(Simulator, ALongTokenIsQuotedInEightyCharacters)
+{
+    ScopedWorkDir scratch;
+    const std::string option = "--" + std::string(198, 'y');
+    const SimulatorRun run = RunSimulatorProgram(option);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "velorin-sim: unknown option '--" + std::string(78, 'y') + "'... (200 characters)\n");
+}
+
+TEST(Simulator, HelpPrintsTheUsageAndSucceeds)
+{
+    ScopedWorkDir scratch;
+    const SimulatorRun run = RunSimulatorProgram("--help");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("usage: velorin-sim", 0), 0u) << run.out;
+    EXPECT_TRUE(run.err.empty()) << run.err;
+}
+
+TEST(Simulator, ATraceThatFailsMidRunEndsWithStatusOne)
+{
+    ScopedWorkDir scratch;
+    // 64 blocks of 512 bytes hold the first lines of the trace, not all of them.
+    const SimulatorRun run = RunSimulatorProgram("--frames 2000 --trace t.json", "trap '' XFSZ; ulimit -f 64; ");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("velorin-sim: writing the trace to 't.json' failed after frame ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(": File too large\n"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+TEST(Simulator, AutoplayWithoutDirLeavesTheCallersFolderAsItWas)
+{
+    ScopedWorkDir dir(GameDataFolder());
+    WriteFileText(ProgressFileName, "2560");
+    const SimulatorRun run = RunSimulatorProgram("--autoplay --frames 400 --record r.txt");
+    EXPECT_EQ(run.status, 1) << run.err;   // cut short by --frames
+    EXPECT_EQ(ReadFileText(ProgressFileName), "2560");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{ProgressFileName, "data", "err.txt", "out.txt", "r.txt"}));
+    EXPECT_NE(ReadFileText("r.txt").find("Enter"), std::string::npos) << "the record still goes where it was asked";
+}
+
+TEST(Simulator, AGameWhoseSaveFailsEndsWithStatusOne)
+{
+    ScopedWorkDir dir(FixtureDataFolder());
+    std::filesystem::create_directory(ProgressFileName);
+    WriteFileText("quit.txt", "200-210 Esc\n");
+    const SimulatorRun run = RunSimulatorProgram("--input quit.txt --frames 2000 --trace t.json");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("velorin: could not save the progress to StageData.dat: ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 
 TEST(Simulator, NormalEndIsStatusZero)

@@ -5,6 +5,7 @@
 #include "core/GameState.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/replay/RecordHeader.h"
+#include "platform/headless/QuotedToken.h"
 #include "play/CGoal.h"
 #include "play/CObstacle.h"
 #include "play/CPlayer.h"
@@ -148,12 +149,20 @@ int Autoplayer::Run(std::ostream* trace)
 
     started = std::chrono::steady_clock::now();
     std::optional<TraceWriter> writer;
+    int traceStatus = 0;   // 2: the trace could not be written at all, 1: it failed on the way
     const SimResult result = RunGame(options, script, [&](HeadlessBackend& running) {
         backend = &running;
         if (task == Task::Play) loadingFrames = running.StartedThreadFrames();
         if (task == Task::Play && trace) {
-            if (!writer) writer.emplace(*trace, running);
+            const bool first = !writer;
+            if (first) writer.emplace(*trace, running);
             writer->WriteFrame();
+            if (first) trace->flush();
+            if (!*trace) {
+                traceStatus = first ? 2 : 1;
+                Stop("cannot write the trace file " + QuotedToken(options.traceFile));
+                return false;
+            }
         }
         return AfterFrame(running);
     });
@@ -162,6 +171,7 @@ int Autoplayer::Run(std::ostream* trace)
         failure = result.error;
         return result.status;
     }
+    if (traceStatus != 0) return traceStatus;
 
     // The run ended: by the game's own end, by a stage that could not be
     // cleared, or by the frame limit.

@@ -1,6 +1,8 @@
 #include "tools/sim/SimOptions.h"
 #include "platform/ParseNumber.h"
 
+#include "platform/headless/QuotedToken.h"
+
 #include <charconv>
 
 namespace {
@@ -35,12 +37,16 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& argu
     bool stagesGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+            return options;
+        }
         if (name == "--autoplay") {
             options.autoplay = true;
             continue;
         }
         if (!TakesValue(name)) {
-            error = "unknown option '" + name + "'";
+            error = "unknown option " + QuotedToken(name) + " (velorin-sim --help lists them)";
             return std::nullopt;
         }
         if (i + 1 >= arguments.size()) {
@@ -50,15 +56,16 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& argu
         const std::string& value = arguments[++i];
         if (name == "--dir") {
             options.dir = value;
+            options.dirGiven = true;
         } else if (name == "--seed") {
             if (!ParseNumber(std::string_view(value), options.seed)) {
-                error = "--seed needs a non-negative integer, not '" + value + "'";
+                error = "--seed needs a non-negative integer, not " + QuotedToken(value);
                 return std::nullopt;
             }
             options.seedGiven = true;
         } else if (name == "--frames") {
-            if (!ParseNumber(std::string_view(value), options.frames) || options.frames < 0) {
-                error = "--frames needs a non-negative integer, not '" + value + "'";
+            if (!ParseNumber(std::string_view(value), options.frames) || options.frames < 1) {
+                error = "--frames needs a positive integer, not " + QuotedToken(value);
                 return std::nullopt;
             }
         } else if (name == "--input" || name == "--replay") {
@@ -72,7 +79,7 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& argu
             options.traceFile = value;
         } else if (name == "--stages") {
             if (!ParseStages(value, options.firstStage, options.lastStage)) {
-                error = "--stages needs A-B with 0 <= A <= B <= 29, not '" + value + "'";
+                error = "--stages needs A-B with 0 <= A <= B <= 29, not " + QuotedToken(value);
                 return std::nullopt;
             }
             stagesGiven = true;
@@ -89,4 +96,24 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& argu
         return std::nullopt;
     }
     return options;
+}
+
+const char* SimOptions::Usage()
+{
+    return "usage: velorin-sim [--dir DIR] [--seed N] [--frames N] [--input FILE] [--trace FILE]\n"
+           "       velorin-sim --autoplay [--stages A-B] [--record FILE] [--dir DIR] [--seed N] [--frames N]\n"
+           "                   [--trace FILE]\n"
+           "Runs the game on the headless backend as fast as the machine allows and writes a trace of every\n"
+           "frame as JSON lines.\n"
+           "  --dir DIR      the folder the game runs in (its data/ and StageData.dat); default: this one,\n"
+           "                 or with --autoplay a private temporary folder that sees this one's data/\n"
+           "  --seed N       seed of the random generator (default 1)\n"
+           "  --frames N     stop after N frames, N >= 1 (default 100000)\n"
+           "  --input FILE   input script, one rule a line: FROM[-TO] TOKEN ...; frames up to 1000000000000,\n"
+           "                 at most 1000000 rules and 32 MiB\n"
+           "  --trace FILE   where the trace goes (default: standard output; with --autoplay: none)\n"
+           "  --autoplay     play by itself; --stages A-B (0..29) the stages to clear, --record FILE the input\n"
+           "                 it made, as a script\n"
+           "Exit status: 0 a normal end, 1 a stage not cleared, a failed save or a trace that failed mid-run,\n"
+           "2 bad arguments, a broken script or a missing file or folder.\n";
 }

@@ -1,10 +1,13 @@
 // The simulator's command line:
 //   velorin-sim [--dir DIR] [--seed N] [--frames N] [--input FILE] [--trace FILE]
 //               [--autoplay [--stages A-B] [--record FILE]] [--replay FILE]
+//   velorin-sim --help
 // --autoplay lets the automatic player make the input instead of a script;
 // it reports one line per stage on standard output and writes the trace only
-// when --trace names a file. --replay runs an input record like --input, with
-// the seed and the progress file its header names.
+// when --trace names a file. Without --dir it plays in a private temporary
+// folder, so the caller's StageData.dat is never touched. --replay runs an
+// input record like --input, with the seed and the progress file its header
+// names.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +16,12 @@
 #include <vector>
 
 struct SimOptions {
+    bool help = false;              // print the usage and stop
     std::string dir = ".";          // the working directory the game runs in
+    bool dirGiven = false;          // --dir was given
     std::uint64_t seed = 1;         // seed of the platform's random generator
     bool seedGiven = false;         // --seed was on the command line
-    std::int64_t frames = 100000;   // stop after this many main-loop frames
+    std::int64_t frames = 100000;   // stop after this many main-loop frames, at least 1
     std::string inputFile;          // empty: no input at all
     bool replay = false;            // inputFile is a record: seed and progress file from its header
     std::string traceFile;          // empty: standard output (autoplay: no trace)
@@ -29,4 +34,7 @@ struct SimOptions {
     // Parses the arguments after the program name; on error returns nothing
     // and sets error to a one-line message naming the problem.
     static std::optional<SimOptions> Parse(const std::vector<std::string>& arguments, std::string& error);
+
+    // The text --help prints.
+    static const char* Usage();
 };

@@ -18,8 +18,9 @@
 class HeadlessBackend;
 
 struct SimResult {
-    int status = 0;              // 0 normal end, 2 bad arguments or script
-    std::string error;           // the one-line message when status is 2
+    int status = 0;              // 0 normal end, 1 the game's own failure (a save) or a trace
+                                 // that failed mid-run, 2 bad arguments, script or files
+    std::string error;           // the one-line message; empty when the game gave its own
     long long frames = 0;        // main-loop frames run
     std::vector<std::string> warnings;   // one-line notes for standard error (a record's version, ...)
 };

@@ -1,0 +1,24 @@
+// A temporary folder of the simulator's own, removed with everything in it
+// when this goes away; its data/ links to a data folder elsewhere, so the game
+// finds its files there but writes its StageData.dat nowhere else. Only the
+// process that made it removes it (forked copies of a run leave it alone).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <sys/types.h>
+
+class PrivateFolder {
+public:
+    // Makes the folder; Path() is empty when that failed, with the reason in error.
+    PrivateFolder(const std::filesystem::path& dataFolder, std::string& error);
+    ~PrivateFolder();
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path; }
+
+private:
+    std::filesystem::path path;
+    pid_t owner;
+};
