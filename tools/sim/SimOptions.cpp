@@ -46,7 +46,7 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& argu
             continue;
         }
         if (!TakesValue(name)) {
-            error = "unknown option " + QuotedToken(name) + " (velorin-sim --help lists them)";
+            error = "unknown option " + QuotedToken(name);
             return std::nullopt;
         }
         if (i + 1 >= arguments.size()) {
