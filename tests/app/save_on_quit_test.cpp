@@ -109,12 +109,17 @@ TEST_F(UnreadableProgress, IsKeptAndTheRunEndsWithStatusOne)
             return backend->FrameClock() < 5000;
         });
         const std::string messages = ::testing::internal::GetCapturedStderr();
+        // The game's own lines; libraries may add theirs (sound servers as a plain user).
+        int lines = 0;
+        for (std::size_t at = messages.find("velorin: "); at != std::string::npos; at = messages.find("\nvelorin: ", at + 1))
+            ++lines;
         return "status " + std::to_string(status) + ", continue " + (continueOffered ? "offered" : "not offered") +
                ", stage " + std::to_string(Game.CurrentStage) + ", lines " +
-               std::to_string(std::count(messages.begin(), messages.end(), '\n')) + ", " +
-               (messages.find("cannot read StageData.dat") != std::string::npos ? "says so" : messages);
+               std::to_string(lines) + ", " +
+               (messages.find("cannot read StageData.dat") != std::string::npos ? "says so" : "") + "\n" + messages;
     }, true);
-    EXPECT_EQ(run.report, "status 1, continue not offered, stage 0, lines 2, says so");
+    EXPECT_EQ(run.report.substr(0, run.report.find('\n')), "status 1, continue not offered, stage 0, lines 2, says so")
+        << run.report;
     struct stat status{};
     ASSERT_EQ(stat(ProgressFileName, &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0u) << "its mode is kept";
