@@ -35,6 +35,7 @@ int main(int argc, char** argv)
     Game.SaveFolder = folders->save;
 
     const int status = LaunchGame(*options, {}, error);
-    if (status != ExitPlayed) std::fprintf(stderr, "velorin: %s\n", error.c_str());
+    // The game itself says why when it ends with a status of its own.
+    if (status != ExitPlayed && !error.empty()) std::fprintf(stderr, "velorin: %s\n", error.c_str());
     return status;
 }

@@ -41,7 +41,7 @@ TEST_P(SaveOnQuit, LeavesTheStageReachedOrTheStoredOne)
         if (c.signal != 0 && backend->FrameClock() == c.signalFrame) std::raise(c.signal);
         return backend->FrameClock() < 5000;
     });
-    const std::string messages = ::testing::internal::GetCapturedStderr();
+    const std::string messages = WithoutLoaderReport(::testing::internal::GetCapturedStderr());
     EXPECT_LT(backend->FrameClock(), 5000) << c.name << ": the run ended by itself";
     EXPECT_EQ(status, 0) << c.name;
     EXPECT_TRUE(messages.empty()) << c.name << ": " << messages;
@@ -108,8 +108,8 @@ TEST_F(UnreadableProgress, IsKeptAndTheRunEndsWithStatusOne)
             if (Game.SceneState == 2 && Game.ProgressFileFound) continueOffered = true;
             return backend->FrameClock() < 5000;
         });
-        const std::string messages = ::testing::internal::GetCapturedStderr();
-        // The game's own lines; libraries may add theirs (sound servers as a plain user).
+        const std::string messages = WithoutLoaderReport(::testing::internal::GetCapturedStderr());
+        // The game's own lines beyond loading; libraries may add theirs (sound servers as a plain user).
         int lines = 0;
         for (std::size_t at = messages.find("velorin: "); at != std::string::npos; at = messages.find("\nvelorin: ", at + 1))
             ++lines;

@@ -34,6 +34,18 @@ std::string GameDataFolder()
     return std::string(VELORIN_SOURCE_DIR) + "/data";
 }
 
+std::string WithoutLoaderReport(const std::string& messages)
+{
+    std::istringstream lines(messages);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+        const bool loader = line.rfind("velorin: cannot load data/", 0) == 0 ||
+                            (line.rfind("velorin: ", 0) == 0 && line.find(" files in data/ did not load: ") != std::string::npos);
+        if (!loader) kept += line + "\n";
+    }
+    return kept;
+}
+
 std::string ReadFileText(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);

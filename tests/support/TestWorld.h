@@ -30,6 +30,9 @@ private:
 std::string FixtureDataFolder();
 std::string GameDataFolder();
 std::string ReadFileText(const std::filesystem::path& path);
+// Standard-error text without the loader's lines about files that did not load
+// (the small test data set lacks some on purpose).
+std::string WithoutLoaderReport(const std::string& messages);
 void WriteFileText(const std::filesystem::path& path, const std::string& text);
 
 // Every test starts from the game's start values on a fresh headless backend.

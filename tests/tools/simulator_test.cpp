@@ -57,7 +57,7 @@ TEST_P(SimulatorErrors, ExitWithStatusTwoAndOneLine)
     ScopedWorkDir scratch;
     const SimulatorRun run = RunSimulatorProgram(c.arguments);
     EXPECT_EQ(run.status, 2) << c.name;
-    EXPECT_EQ(run.err, std::string("velorin-sim: ") + c.message + "\n") << c.name;
+    EXPECT_EQ(WithoutLoaderReport(run.err), std::string("velorin-sim: ") + c.message + "\n") << c.name;
     EXPECT_TRUE(run.out.empty()) << c.name;
 }
 
@@ -120,9 +120,10 @@ TEST(Simulator, ATraceThatFailsMidRunEndsWithStatusOne)
     // 64 blocks of 512 bytes hold the first lines of the trace, not all of them.
     const SimulatorRun run = RunSimulatorProgram("--frames 2000 --trace t.json", "trap '' XFSZ; ulimit -f 64; ");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err.rfind("velorin-sim: writing the trace to 't.json' failed after frame ", 0), 0u) << run.err;
-    EXPECT_NE(run.err.find(": File too large\n"), std::string::npos) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    const std::string err = WithoutLoaderReport(run.err);
+    EXPECT_EQ(err.rfind("velorin-sim: writing the trace to 't.json' failed after frame ", 0), 0u) << run.err;
+    EXPECT_NE(err.find(": File too large\n"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << run.err;
 }
 
 TEST(Simulator, AutoplayWithoutDirLeavesTheCallersFolderAsItWas)
@@ -146,8 +147,9 @@ TEST(Simulator, AGameWhoseSaveFailsEndsWithStatusOne)
     WriteFileText("quit.txt", "200-210 Esc\n");
     const SimulatorRun run = RunSimulatorProgram("--input quit.txt --frames 2000 --trace t.json");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err.rfind("velorin: could not save the progress to StageData.dat: ", 0), 0u) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    const std::string err = WithoutLoaderReport(run.err);
+    EXPECT_EQ(err.rfind("velorin: could not save the progress to StageData.dat: ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << run.err;
 }
 
 TEST(Simulator, NormalEndIsStatusZero)
