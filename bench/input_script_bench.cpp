@@ -26,6 +26,18 @@ std::string OverlappingRules(int count)
     return text;
 }
 
+void Parse(benchmark::State& state)
+{
+    const std::string text = OverlappingRules(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::string error;
+        const auto script = InputScript::Parse(text, error);
+        if (!script) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(script);
+    }
+}
+BENCHMARK(Parse)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void ParseAndReadEveryFrame(benchmark::State& state)
 {
     const std::string text = OverlappingRules(static_cast<int>(state.range(0)));
