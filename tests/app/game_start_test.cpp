@@ -44,4 +44,20 @@ const StartCase startCases[] = {
 INSTANTIATE_TEST_SUITE_P(Platform, GameStart, ::testing::ValuesIn(startCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A display whose OpenGL stops short of 3.3 (Mesa told to offer 3.0).
+TEST(GameStartOnOldOpenGl, EndsAtOnceWithOneLine)
+{
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
+    ScopedWorkDir dir(GameDataFolder());
+    const std::string command = std::string("env MESA_GL_VERSION_OVERRIDE=3.0 timeout 60 \"") + VELORIN_GAME +
+                                "\" >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string err = ReadFileText("err.txt");
+    EXPECT_EQ(err.rfind("velorin: could not open a window with OpenGL 3.3: ", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_FALSE(std::filesystem::exists(ProgressFileName));
+}
+
 }  // namespace
