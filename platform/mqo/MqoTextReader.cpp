@@ -2,9 +2,56 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace {
+
+template <typename T>
+concept FloatFromChars = requires(const char* text, T& value) {
+    std::from_chars(text, text, value, std::chars_format::general);
+};
+
+// The longest decimal number at text: [-]digits[.digits][e[+-]digits].
+const char* DecimalEnd(const char* text, const char* end)
+{
+    const auto digits = [end](const char* p) {
+        while (p < end && *p >= '0' && *p <= '9') ++p;
+        return p;
+    };
+    const char* p = text;
+    if (p < end && *p == '-') ++p;
+    p = digits(p);
+    if (p < end && *p == '.') p = digits(p + 1);
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        const char* exponent = p + 1;
+        if (exponent < end && (*exponent == '+' || *exponent == '-')) ++exponent;
+        const char* after = digits(exponent);
+        if (after > exponent) p = after;
+    }
+    return p;
+}
+
+// std::from_chars for a floating-point number in the general format. Where the
+// standard library lacks it (the browser build's), the same decimal text is
+// read with strtod, whose locale there is always "C".
+template <typename T>
+std::from_chars_result ParseFloating(const char* begin, const char* end, T& value)
+{
+    if constexpr (FloatFromChars<T>) {
+        return std::from_chars(begin, end, value, std::chars_format::general);
+    } else {
+        const char* const stop = DecimalEnd(begin, end);
+        const std::string text(begin, stop);
+        char* parsedEnd = nullptr;
+        const T parsed = static_cast<T>(std::strtod(text.c_str(), &parsedEnd));
+        if (parsedEnd == text.c_str()) return {begin, std::errc::invalid_argument};
+        if (!std::isfinite(parsed)) return {begin, std::errc::result_out_of_range};
+        value = parsed;
+        return {begin + (parsedEnd - text.c_str()), std::errc()};
+    }
+}
 
 bool IsBlank(char c)
 {
@@ -156,7 +203,7 @@ bool MqoTextReader::ReadFloat(float& value)
     double parsed = 0.0;
     const char* begin = line_.data() + start;
     const char* end = line_.data() + line_.size();
-    const auto result = std::from_chars(begin, end, parsed, std::chars_format::general);
+    const auto result = ParseFloating(begin, end, parsed);
     if (result.ec != std::errc()) {
         return false;
     }

@@ -1,5 +1,6 @@
 #include "platform/sdl/InputReader.h"
 
+#include "platform/StickReading.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -79,11 +80,8 @@ bool IgnoredByAnyKey(int scancode)
     }
 }
 
-constexpr int fullDeflection = 1000;
-// The usual dead zone of a game controller's left stick, about a quarter of its travel.
-constexpr double deadZone = 7849.0 / 32767.0;
-// A stick past half way also sets the direction bits.
-constexpr int directionThreshold = 500;
+constexpr int fullDeflection = stickFullDeflection;
+constexpr int directionThreshold = stickDirectionThreshold;
 constexpr int triggerThreshold = 8000;
 constexpr int keyboardInput = 0x1000;
 // After the window gets the focus back, keys held through the switch report
@@ -316,18 +314,7 @@ int InputReader::KeyIsDown(int key) const
 
 void InputReader::ScaleStick(int rawX, int rawY, int* x, int* y)
 {
-    const double fx = std::clamp(rawX / 32767.0, -1.0, 1.0);
-    const double fy = std::clamp(rawY / 32767.0, -1.0, 1.0);
-    const double length = std::hypot(fx, fy);
-    if (length <= deadZone) {
-        *x = 0;
-        *y = 0;
-        return;
-    }
-    // Past the dead zone the deflection starts again from 0 and reaches full at the rim.
-    const double scaled = std::min(1.0, (length - deadZone) / (1.0 - deadZone)) / length;
-    *x = std::clamp(static_cast<int>(std::lround(fx * scaled * fullDeflection)), -fullDeflection, fullDeflection);
-    *y = std::clamp(static_cast<int>(std::lround(fy * scaled * fullDeflection)), -fullDeflection, fullDeflection);
+    ReadStick(rawX / 32767.0, rawY / 32767.0, x, y);
 }
 
 void InputReader::PadAxes(int* x, int* y) const

@@ -2,6 +2,7 @@
 
 #include "platform/LoadReport.h"
 #include "platform/SoundHeader.h"
+#include "platform/SoundLevel.h"
 #include "platform/SoundStreaming.h"
 
 #include <SDL.h>
@@ -86,12 +87,9 @@ bool SoundMixer::UsingDummyDriver() const
 
 int SoundMixer::MixerVolume(int volume)
 {
-    if (volume <= 0) return 0;
-    if (volume >= 255) return MIX_MAX_VOLUME;
-    // 10 log10(v / 255) decibels: each halving of the value takes 3 dB off.
-    const double decibels = 10.0 * std::log10(volume / 255.0);
-    const double amplitude = std::pow(10.0, decibels / 20.0);
-    return std::clamp(static_cast<int>(std::lround(amplitude * MIX_MAX_VOLUME)), 1, MIX_MAX_VOLUME);
+    // SDL_mixer's full volume is the shared curve's full level.
+    static_assert(MIX_MAX_VOLUME == mixerLevelFull);
+    return MixerLevel(volume);
 }
 
 SoundMixer::Sound* SoundMixer::Find(int handle)

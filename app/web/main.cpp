@@ -1,0 +1,49 @@
+// velorin in a browser page: the game on the web backend, in the page's file
+// system at /velorin (its data/ packaged beside the program). With the page's
+// test hook on (window.velorinTest), input comes from the test's script, the
+// seed is the test's, and the state after every frame goes back to the test.
+#include "app/ProgramEntry.h"
+#include "app/web/FrameProbe.h"
+#include "platform/PlatformBackend.h"
+#include "platform/web/BrowserCalls.h"
+#include "platform/web/WebBackend.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+// The test's settings; a script that does not parse is reported and ignored.
+WebTestHook ReadTestHook()
+{
+    WebTestHook hook;
+    if (!velorin_test_active()) return hook;
+    if (char* text = velorin_test_script()) {
+        std::string error;
+        hook.script = InputScript::Parse(text, error);
+        if (!hook.script) std::fprintf(stderr, "velorin: test script: %s\n", error.c_str());
+        std::free(text);
+    }
+    const int seed = velorin_test_seed();
+    if (seed >= 0) hook.seed = static_cast<std::uint64_t>(seed);
+    return hook;
+}
+
+}  // namespace
+
+int main()
+{
+    if (chdir("/velorin") != 0) std::fprintf(stderr, "velorin: no game folder in the page\n");
+    const bool testing = velorin_test_active() != 0;
+    auto backend = std::make_unique<WebBackend>(ReadTestHook());
+    WebBackend* const web = backend.get();
+    PlatformUseBackend(std::move(backend));
+    const int status = RunProgram([&]() {
+        if (testing) velorin_report_frame(FrameProbe::StateJson(web->FrameCount()).c_str());
+        return true;
+    });
+    PlatformUseBackend(nullptr);
+    velorin_game_ended();
+    return status;
+}

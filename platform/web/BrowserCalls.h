@@ -1,0 +1,38 @@
+// The browser's side of the web backend, written in JavaScript
+// (velorin_library.js) and called by name. Blocks returned by these calls come
+// from malloc and are the caller's to free.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+void velorin_page_init();
+
+double velorin_now();                  // milliseconds, the page's clock
+void velorin_wait(int mode);           // 0: the next animation frame; 1: the queued tasks only
+
+int velorin_read_keys(std::uint8_t* keys);                       // returns the mouse buttons
+int velorin_read_pad(std::uint8_t* buttons, float* axes);        // 0 none, 1 standard, 2 other
+
+std::uint8_t* velorin_decode_image(const char* path, int* width, int* height);
+std::uint8_t* velorin_render_text(const char* text, int pixels, int colour, int edgeColour, int hasEdge,
+                                  int* width, int* height, int* offset);
+
+int velorin_decode_sound(const char* path, double* samples, double* rate);
+void velorin_sound_play(int sound, int buffer, int loop, double gain);
+void velorin_sound_stop(int sound, int buffer);
+void velorin_sound_gain(int sound, int buffer, double gain);
+void velorin_sound_stop_all();
+
+char* velorin_storage_read(const char* key);
+int velorin_storage_write(const char* key, const char* text);
+
+unsigned velorin_random_seed();
+int velorin_test_active();
+char* velorin_test_script();
+int velorin_test_seed();
+void velorin_report_frame(const char* json);
+void velorin_game_ended();
+
+}

@@ -1,0 +1,59 @@
+// The sound handles of the web backend: each sound's play buffers, which
+// SoundPlay takes in turn (cutting off what the buffer still played), its
+// volume through the desktop's loudness curve, and whether it still plays,
+// told by the frame clock from its length as the headless backend tells it,
+// so that a game in the page follows the same frames as in the simulator.
+// Web Audio sounds the voices, through Voices. Owned by WebBackend.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <cstdint>
+#include <vector>
+
+class SoundBank {
+public:
+    static constexpr int handleBase = 0x30000;
+    static constexpr int maximumPlayBuffers = 16;
+
+    // What sounds a sound's play buffer (Web Audio in the page).
+    class Voices {
+    public:
+        virtual ~Voices() = default;
+        virtual void Play(int voice, int buffer, bool loop, double gain) = 0;
+        virtual void Stop(int voice, int buffer) = 0;
+        virtual void SetGain(int voice, int buffer, double gain) = 0;
+    };
+
+    explicit SoundBank(Voices& voices);
+
+    // A sound of lengthFrames frames, sounded as voice; returns its handle.
+    int Add(int voice, std::int64_t lengthFrames, int playBuffers);
+    void Play(int sound, PlayMode mode, std::int64_t frame);
+    void Stop(int sound);
+    bool IsPlaying(int sound, std::int64_t frame) const;
+    void SetVolume(int volume, int sound);
+    void Clear();
+
+    // Frames at 60 a second, rounded up, of samples at rate.
+    static std::int64_t LengthFrames(std::int64_t samples, std::int64_t rate);
+
+private:
+    struct Buffer {
+        bool active = false;
+        bool looped = false;
+        std::int64_t endFrame = 0;
+    };
+    struct Sound {
+        int voice = -1;
+        std::int64_t lengthFrames = 0;
+        int volume = 255;
+        std::vector<Buffer> buffers;
+        int nextBuffer = 0;
+    };
+    Sound* Find(int handle);
+    const Sound* Find(int handle) const;
+
+    Voices& voices;
+    std::vector<Sound> sounds;
+};

@@ -1,0 +1,129 @@
+// The backend of the game in a browser page: WebGL 2 drawing through the
+// shared GL renderer, pictures decoded by the browser, models by the shared
+// reader, Web Audio sound, Canvas 2D text, the page's keyboard, mouse and game
+// pads, the progress file in the browser's storage. Chosen by the browser
+// entry (app/web), built by emscripten only.
+//
+// One thread: the main loop returns to the browser in every PresentFrame (and
+// while pictures and sounds decode) and comes back when the next frame is due;
+// the loader "thread" is a fiber that takes turns with the main one (see
+// CooperativeThreads). With a test script, input comes from the script by
+// frame clock and the seed is fixed, exactly as in the simulator.
+#pragma once
+
+#include "platform/PlatformBackend.h"
+#include "platform/headless/InputScript.h"
+#include "platform/web/CooperativeThreads.h"
+#include "platform/web/FrameClock.h"
+#include "platform/web/ProgressStore.h"
+#include "platform/web/SoundBank.h"
+#include "platform/web/WebInput.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+struct WebTestHook {
+    std::optional<InputScript> script;     // input by frame clock instead of the page's
+    std::optional<std::uint64_t> seed;     // instead of a random one
+};
+
+class WebBackend : public PlatformBackend {
+public:
+    explicit WebBackend(WebTestHook hook = {});
+    ~WebBackend() override;
+    WebBackend(const WebBackend&) = delete;
+    WebBackend& operator=(const WebBackend&) = delete;
+
+    // The number of frames presented so far.
+    std::int64_t FrameCount() const { return clock; }
+
+    // ---- set-up
+    void SetWindowedMode(int windowed) override;
+    void SetScreenMode(int width, int height, int colourBits, int refreshRate) override;
+    void EnableThreadSafeGraphics(int enable) override;
+    int Init() override;
+    void End() override;
+    void SetWindowTitle(const std::string& title) override;
+    void SetWindowIcon(int resource) override;
+    void SetLighting(int enable) override;
+    void SetDepthTest(int enable) override;
+    void SetDepthWrite(int enable) override;
+    void SetLightDirection(Vec3 direction) override;
+    void SetDrawTargetBack() override;
+
+    // ---- frame
+    int PumpMessages() override;
+    void ClearDrawTarget() override;
+    void PresentFrame() override;
+
+    // ---- camera
+    void CameraPlace(Vec3 position, float vertical, float horizontal, float twist) override;
+    void CameraClip(float nearDistance, float farDistance) override;
+
+    // ---- 2D
+    int LoadImageFile(const std::string& path) override;
+    int LoadImageGrid(const std::string& path, int cellCount, int cellsAcross, int cellsDown, int cellWidth,
+                      int cellHeight, int* handles) override;
+    void SetBlend(BlendMode mode, int value) override;
+    void BlitStretched(int x1, int y1, int x2, int y2, int image, bool transparent) override;
+    void BlitRotated(int x, int y, double scale, double angle, int image, bool transparent, bool flip) override;
+    void BlitBillboard(Vec3 centre, float anchorX, float anchorY, float width, float angle, int image,
+                       bool transparent, bool flip) override;
+
+    // ---- text
+    void SetTextSize(int pixels) override;
+    void DrawTextLine(int x, int y, const std::string& utf8Text, Colour colour,
+                      std::optional<Colour> edge) override;
+
+    // ---- models
+    int LoadModelFile(const std::string& path) override;
+    void ModelPosition(int model, Vec3 position) override;
+    void ModelRotation(int model, Vec3 rotation) override;
+    void ModelScale(int model, Vec3 scale) override;
+    void ModelOpacity(int model, float opacity) override;
+    void ModelFrameBlend(int model, int frame, ModelBlend mode) override;
+    void ModelAnimTime(int model, int animation, float time) override;
+    void ModelDraw(int model) override;
+
+    // ---- input
+    int KeyIsDown(int key) override;
+    int PadButtons(int input) override;
+    void PadStick(int input, int* x, int* y) override;
+    void BindPadButtonToKey(int pad, int bit, int key) override;
+    int AnyInputDown(int flags) override;
+
+    // ---- sound
+    int LoadSoundFile(const std::string& path, int playBuffers) override;
+    void SoundPlay(int sound, PlayMode mode, bool fromStart) override;
+    void SoundStop(int sound) override;
+    int SoundIsPlaying(int sound) override;
+    void SoundVolume(int volume, int sound) override;
+
+    // ---- threads
+    ThreadHandle ThreadStart(ThreadProcedure procedure) override;
+    void ThreadWait(ThreadHandle thread) override;
+    void ThreadClose(ThreadHandle thread) override;
+
+private:
+    class PageVoices;
+    class PageClock;
+
+    void ReadPageInput();
+    InputState ScriptInput() const;
+
+    WebTestHook hook;
+    bool initialised = false;
+    std::int64_t clock = 0;
+    int scriptConfirmKey = KeyC;
+
+    std::unique_ptr<PageVoices> voices;
+    std::unique_ptr<PageClock> page;
+    SoundBank sounds;
+    FrameClock frameClock;
+    CooperativeThreads threads;
+    WebInput input;
+    ProgressStore progress;
+};
+
+std::unique_ptr<PlatformBackend> CreateWebBackend(WebTestHook hook);

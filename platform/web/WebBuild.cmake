@@ -1,0 +1,40 @@
+# The game in a browser page (make web): WebAssembly from emscripten, one
+# configuration, no emscripten ports (they download at build time). Builds
+# velorin.js, velorin.wasm and velorin.data (the data/ folder) beside
+# velorin.html, a folder any static web server can serve.
+
+function(velorin_web_sources out)
+  set(files)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND files ${found})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+
+velorin_web_sources(WEB_SOURCES platform platform/mqo platform/web app assets title play afterplay app/web)
+list(FILTER WEB_SOURCES EXCLUDE REGEX "/app/main\\.cpp$")
+# The simulator's input scripts drive the page in tests.
+list(APPEND WEB_SOURCES ${CMAKE_SOURCE_DIR}/platform/headless/InputScript.cpp
+  ${CMAKE_SOURCE_DIR}/platform/headless/InputState.cpp)
+
+add_executable(velorin ${WEB_SOURCES})
+target_include_directories(velorin PRIVATE ${CMAKE_SOURCE_DIR})
+set_target_properties(velorin PROPERTIES SUFFIX ".js")
+set(WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/velorin_library.js)
+target_link_options(velorin PRIVATE
+  -O2
+  -sASYNCIFY
+  -sASYNCIFY_STACK_SIZE=65536
+  "-sASYNCIFY_IMPORTS=['velorin_wait','velorin_decode_image','velorin_decode_sound']"
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
+  -sENVIRONMENT=web
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  --js-library ${WEB_LIBRARY}
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/velorin/data")
+set_property(TARGET velorin APPEND PROPERTY LINK_DEPENDS ${WEB_LIBRARY})
+add_custom_command(TARGET velorin POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/velorin.html ${CMAKE_BINARY_DIR}/velorin.html)

@@ -1,0 +1,43 @@
+// The keyboard, game pad 1 and the mouse as the game reads them in a page,
+// by the desktop's rules: the arrow keys and the number pad as full
+// deflection, the first connected game pad as pad 1 (the standard mapping's
+// face buttons numbered as the desktop numbers them, A or cross being button
+// 3, the confirm button), its stick through the shared dead zone, a bound key
+// for the confirm bit. The page's events are gathered by the browser side;
+// Update takes one snapshot a frame. Owned by WebBackend.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <map>
+
+// What the page holds down at one moment.
+struct PageInput {
+    std::bitset<256> keys;                 // by the game's scan codes
+    int mouseButtons = 0;                  // over the canvas
+    int padKind = 0;                       // 0 none, 1 standard mapping, 2 another mapping
+    std::array<bool, 32> padButtons{};     // in the pad's own order
+    std::array<float, 6> padAxes{};        // left x, y, right x, y (-1..1), left and right trigger (0..1)
+};
+
+class WebInput {
+public:
+    WebInput();
+
+    void Update(const PageInput& input);
+
+    int KeyIsDown(int key) const;
+    int PadButtons(int input) const;
+    void PadStick(int input, int* x, int* y) const;
+    void BindPadButtonToKey(int pad, int bit, int key);
+    int AnyInputDown(int flags) const;
+
+private:
+    int KeyboardDirections() const;
+    int PadCross() const;             // the standard mapping's cross as direction bits
+    int PadOnlyButtons() const;       // pad 1's directions and buttons, no keyboard
+    void PadAxes(int* x, int* y) const;
+
+    PageInput page;
+    std::map<int, int> keyForBit;     // pad 1's button bits set by a keyboard key
+};

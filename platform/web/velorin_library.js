@@ -1,0 +1,378 @@
+// The browser's side of the web backend (linked with --js-library): the page's
+// keyboard, mouse and game pads, the frame wait, picture decoding, Canvas 2D
+// text, Web Audio, the progress file's storage and the test hook. The C++
+// side (platform/web) calls these by name; nothing here knows the game.
+
+mergeInto(LibraryManager.library, {
+  $Velorin: {
+    keys: null,                     // held keys by the game's scan codes (256 bytes)
+    mouseButtons: 0,
+    audio: null,                    // the AudioContext, made at start
+    sounds: [],                     // decoded AudioBuffers by sound id
+    voices: {},                     // "sound:buffer" -> {source, gain}
+    textCanvas: null,
+    channel: null,                  // a MessageChannel: the quickest way back from a yield
+    channelWaiters: [],
+    ended: false,
+
+    // KeyboardEvent.code to the game's scan codes (the classic PC keyboard's).
+    codeTable: {
+      Escape: 0x01, Digit1: 0x02, Digit2: 0x03, Digit3: 0x04, Digit4: 0x05, Digit5: 0x06,
+      Digit6: 0x07, Digit7: 0x08, Digit8: 0x09, Digit9: 0x0A, Digit0: 0x0B, Minus: 0x0C,
+      Equal: 0x0D, Backspace: 0x0E, Tab: 0x0F, KeyQ: 0x10, KeyW: 0x11, KeyE: 0x12, KeyR: 0x13,
+      KeyT: 0x14, KeyY: 0x15, KeyU: 0x16, KeyI: 0x17, KeyO: 0x18, KeyP: 0x19, BracketLeft: 0x1A,
+      BracketRight: 0x1B, Enter: 0x1C, ControlLeft: 0x1D, KeyA: 0x1E, KeyS: 0x1F, KeyD: 0x20,
+      KeyF: 0x21, KeyG: 0x22, KeyH: 0x23, KeyJ: 0x24, KeyK: 0x25, KeyL: 0x26, Semicolon: 0x27,
+      Quote: 0x28, Backquote: 0x29, ShiftLeft: 0x2A, Backslash: 0x2B, KeyZ: 0x2C, KeyX: 0x2D,
+      KeyC: 0x2E, KeyV: 0x2F, KeyB: 0x30, KeyN: 0x31, KeyM: 0x32, Comma: 0x33, Period: 0x34,
+      Slash: 0x35, ShiftRight: 0x36, NumpadMultiply: 0x37, AltLeft: 0x38, Space: 0x39,
+      CapsLock: 0x3A, F1: 0x3B, F2: 0x3C, F3: 0x3D, F4: 0x3E, F5: 0x3F, F6: 0x40, F7: 0x41,
+      F8: 0x42, F9: 0x43, F10: 0x44, NumLock: 0x45, ScrollLock: 0x46, Numpad7: 0x47,
+      Numpad8: 0x48, Numpad9: 0x49, NumpadSubtract: 0x4A, Numpad4: 0x4B, Numpad5: 0x4C,
+      Numpad6: 0x4D, NumpadAdd: 0x4E, Numpad1: 0x4F, Numpad2: 0x50, Numpad3: 0x51,
+      Numpad0: 0x52, NumpadDecimal: 0x53, F11: 0x57, F12: 0x58, KanaMode: 0x70,
+      IntlRo: 0x73, Convert: 0x79, NonConvert: 0x7B, IntlYen: 0x7D, NumpadEnter: 0x9C,
+      ControlRight: 0x9D, NumpadDivide: 0xB5, PrintScreen: 0xB7, AltRight: 0xB8, Pause: 0xC5,
+      Home: 0xC7, ArrowUp: 0xC8, PageUp: 0xC9, ArrowLeft: 0xCB, ArrowRight: 0xCD, End: 0xCF,
+      ArrowDown: 0xD0, PageDown: 0xD1, Insert: 0xD2, Delete: 0xD3, MetaLeft: 0xDB,
+      MetaRight: 0xDC, ContextMenu: 0xDD,
+    },
+
+    // Keys the browser would otherwise act on (scrolling, going back).
+    keepsFromPage: function(code) {
+      return code.startsWith('Arrow') || code === 'Space' || code === 'Backspace' ||
+             code === 'Tab' || code === 'Enter';
+    },
+
+    // Wakes the first waiter of a macrotask yield.
+    onChannel: function() {
+      const waiter = Velorin.channelWaiters.shift();
+      if (waiter) waiter();
+    },
+
+    // A sound's voice on one play buffer stops and is forgotten.
+    stopVoice: function(key) {
+      const voice = Velorin.voices[key];
+      if (!voice) return;
+      voice.source.onended = null;
+      try { voice.source.stop(); } catch (e) { /* never started */ }
+      voice.source.disconnect();
+      voice.gain.disconnect();
+      delete Velorin.voices[key];
+    },
+
+    // Copies bytes into a fresh block of the game's memory; the caller frees it.
+    toHeap: function(bytes) {
+      const pointer = _malloc(bytes.length);
+      if (pointer) HEAPU8.set(bytes, pointer);
+      return pointer;
+    },
+  },
+
+  // ------------------------------------------------------------ page set-up
+
+  velorin_page_init__deps: ['$Velorin'],
+  velorin_page_init: function() {
+    const canvas = Module['canvas'];
+    Velorin.keys = new Uint8Array(256);
+    window.addEventListener('keydown', function(event) {
+      const code = Velorin.codeTable[event.code];
+      if (code !== undefined) Velorin.keys[code] = 1;
+      if (Velorin.keepsFromPage(event.code)) event.preventDefault();
+      if (Velorin.audio && Velorin.audio.state === 'suspended') Velorin.audio.resume();
+    }, true);
+    window.addEventListener('keyup', function(event) {
+      const code = Velorin.codeTable[event.code];
+      if (code !== undefined) Velorin.keys[code] = 0;
+      if (Velorin.keepsFromPage(event.code)) event.preventDefault();
+    }, true);
+    // Keys held when the page loses the focus are released, as a window's are.
+    window.addEventListener('blur', function() {
+      Velorin.keys.fill(0);
+      Velorin.mouseButtons = 0;
+    });
+    canvas.addEventListener('mousedown', function(event) {
+      Velorin.mouseButtons |= 1 << event.button;
+      if (Velorin.audio && Velorin.audio.state === 'suspended') Velorin.audio.resume();
+    });
+    window.addEventListener('mouseup', function(event) {
+      Velorin.mouseButtons &= ~(1 << event.button);
+    });
+    canvas.addEventListener('mouseleave', function() { Velorin.mouseButtons = 0; });
+    canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+
+    Velorin.channel = new MessageChannel();
+    Velorin.channel.port1.onmessage = Velorin.onChannel;
+
+    const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+    if (AudioContextClass) {
+      try { Velorin.audio = new AudioContextClass(); } catch (e) { Velorin.audio = null; }
+    }
+    if (!Velorin.audio) console.warn('AUDIO: no Web Audio, the game runs silently');
+    Velorin.textCanvas = document.createElement('canvas');
+  },
+
+  // ------------------------------------------------------------ frame clock
+
+  velorin_now: function() {
+    return performance.now();
+  },
+
+  // Returns to the browser once: until its next animation frame (mode 0), or
+  // only until the queued tasks have run (mode 1), when the game is behind.
+  velorin_wait__deps: ['$Velorin'],
+  velorin_wait: function(mode) {
+    return Asyncify.handleAsync(function() {
+      return new Promise(function(resume) {
+        if (mode === 0) {
+          requestAnimationFrame(function() { resume(); });
+        } else {
+          Velorin.channelWaiters.push(resume);
+          Velorin.channel.port2.postMessage(0);
+        }
+      });
+    });
+  },
+
+  // ------------------------------------------------------------ input
+
+  // Fills keys (256 bytes, 1 = held), and returns the mouse buttons held over the canvas.
+  velorin_read_keys__deps: ['$Velorin'],
+  velorin_read_keys: function(keys) {
+    HEAPU8.set(Velorin.keys, keys);
+    return Velorin.mouseButtons;
+  },
+
+  // Pad 1 (the first connected game pad): buttons as 32 bytes (0/1, the
+  // standard mapping's order) and the left and right sticks as four floats
+  // (-1..1) and the triggers as two. Returns 1 for a standard-mapped pad, 2
+  // for another one, 0 when none is connected.
+  velorin_read_pad: function(buttons, axes) {
+    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    for (let i = 0; i < pads.length; ++i) {
+      const pad = pads[i];
+      if (!pad || !pad.connected) continue;
+      HEAPU8.fill(0, buttons, buttons + 32);
+      for (let b = 0; b < Math.min(32, pad.buttons.length); ++b)
+        HEAPU8[buttons + b] = pad.buttons[b].pressed ? 1 : 0;
+      const values = [0, 0, 0, 0, 0, 0];
+      for (let a = 0; a < Math.min(4, pad.axes.length); ++a) values[a] = pad.axes[a];
+      if (pad.buttons.length > 7) {
+        values[4] = pad.buttons[6].value;
+        values[5] = pad.buttons[7].value;
+      }
+      for (let a = 0; a < 6; ++a) HEAPF32[(axes >> 2) + a] = values[a];
+      return pad.mapping === 'standard' ? 1 : 2;
+    }
+    return 0;
+  },
+
+  // ------------------------------------------------------------ pictures
+
+  // Decodes a picture file of the game's file system with the browser's own
+  // decoders. Returns RGBA pixels (top row first) in a block the caller frees,
+  // or 0 when the file is missing or does not decode.
+  velorin_decode_image__deps: ['$Velorin'],
+  velorin_decode_image: function(path, width, height) {
+    return Asyncify.handleAsync(async function() {
+      let bytes;
+      try { bytes = FS.readFile(UTF8ToString(path)); } catch (e) { return 0; }
+      let bitmap;
+      try {
+        bitmap = await createImageBitmap(new Blob([bytes]),
+          {premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
+      } catch (e) {
+        return 0;
+      }
+      const canvas = document.createElement('canvas');
+      canvas.width = bitmap.width;
+      canvas.height = bitmap.height;
+      const context = canvas.getContext('2d', {willReadFrequently: true});
+      context.drawImage(bitmap, 0, 0);
+      bitmap.close();
+      const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+      HEAP32[width >> 2] = canvas.width;
+      HEAP32[height >> 2] = canvas.height;
+      return Velorin.toHeap(pixels);
+    });
+  },
+
+  // ------------------------------------------------------------ text
+
+  // Draws one line of text with Canvas 2D (the page's Japanese-capable font),
+  // with an outline of edge colour when hasEdge. Returns RGBA pixels in a
+  // block the caller frees and sets the size and how far the edge reaches
+  // left of and above the text's position; 0 for empty text.
+  velorin_render_text__deps: ['$Velorin'],
+  velorin_render_text: function(text, pixels, colour, edgeColour, hasEdge, width, height, offset) {
+    const line = UTF8ToString(text);
+    if (!line) return 0;
+    const css = function(rgb) {
+      return 'rgb(' + ((rgb >> 16) & 255) + ',' + ((rgb >> 8) & 255) + ',' + (rgb & 255) + ')';
+    };
+    const font = pixels + 'px "IPAGothic", "IPAPGothic", "Noto Sans CJK JP", "Hiragino Sans", ' +
+                 '"Yu Gothic", "Meiryo", sans-serif';
+    const canvas = Velorin.textCanvas;
+    let context = canvas.getContext('2d', {willReadFrequently: true});
+    context.font = font;
+    const edge = hasEdge ? 1 : 0;
+    const w = Math.max(1, Math.ceil(context.measureText(line).width) + 2 * edge);
+    const h = Math.max(1, Math.ceil(pixels * 1.25) + 2 * edge);
+    canvas.width = w;
+    canvas.height = h;
+    context = canvas.getContext('2d', {willReadFrequently: true});
+    context.font = font;
+    context.textBaseline = 'top';
+    if (hasEdge) {
+      // The outline: the line drawn in the edge colour one pixel off in every direction.
+      context.fillStyle = css(edgeColour);
+      for (let dy = -1; dy <= 1; ++dy)
+        for (let dx = -1; dx <= 1; ++dx)
+          if (dx || dy) context.fillText(line, edge + dx, edge + dy);
+    }
+    context.fillStyle = css(colour);
+    context.fillText(line, edge, edge);
+    const data = context.getImageData(0, 0, w, h).data;
+    HEAP32[width >> 2] = w;
+    HEAP32[height >> 2] = h;
+    HEAP32[offset >> 2] = edge;
+    return Velorin.toHeap(data);
+  },
+
+  // ------------------------------------------------------------ sound
+
+  // Decodes a sound file of the game's file system with Web Audio. Returns the
+  // sound's id and sets its length in samples and its sample rate; -1 when the
+  // file is missing or does not decode.
+  velorin_decode_sound__deps: ['$Velorin'],
+  velorin_decode_sound: function(path, samples, rate) {
+    return Asyncify.handleAsync(async function() {
+      let bytes;
+      try { bytes = FS.readFile(UTF8ToString(path)); } catch (e) { return -1; }
+      // Without Web Audio a sound still has a length: none is known, so it plays for no time.
+      let buffer = null;
+      if (Velorin.audio) {
+        try {
+          buffer = await Velorin.audio.decodeAudioData(bytes.slice().buffer);
+        } catch (e) {
+          return -1;
+        }
+      }
+      Velorin.sounds.push(buffer);
+      HEAPF64[samples >> 3] = buffer ? buffer.length : 0;
+      HEAPF64[rate >> 3] = buffer ? buffer.sampleRate : 1;
+      return Velorin.sounds.length - 1;
+    });
+  },
+
+  // Starts the sound from its beginning on one of its play buffers, cutting
+  // off what that buffer still played.
+  velorin_sound_play__deps: ['$Velorin'],
+  velorin_sound_play: function(sound, buffer, loop, gain) {
+    const audio = Velorin.audio;
+    const data = Velorin.sounds[sound];
+    if (!audio || !data) return;
+    const key = sound + ':' + buffer;
+    Velorin.stopVoice(key);
+    const source = audio.createBufferSource();
+    source.buffer = data;
+    source.loop = !!loop;
+    const level = audio.createGain();
+    level.gain.value = gain;
+    source.connect(level);
+    level.connect(audio.destination);
+    const voice = {source: source, gain: level};
+    source.onended = function() {
+      if (Velorin.voices[key] === voice) Velorin.stopVoice(key);
+    };
+    Velorin.voices[key] = voice;
+    source.start();
+  },
+
+  velorin_sound_stop__deps: ['$Velorin'],
+  velorin_sound_stop: function(sound, buffer) {
+    Velorin.stopVoice(sound + ':' + buffer);
+  },
+
+  velorin_sound_gain__deps: ['$Velorin'],
+  velorin_sound_gain: function(sound, buffer, gain) {
+    const voice = Velorin.voices[sound + ':' + buffer];
+    if (voice) voice.gain.gain.value = gain;
+  },
+
+  velorin_sound_stop_all__deps: ['$Velorin'],
+  velorin_sound_stop_all: function() {
+    Object.keys(Velorin.voices).forEach(Velorin.stopVoice);
+  },
+
+  // ------------------------------------------------------------ storage
+
+  // The text kept under key in the browser's local storage, in a block the
+  // caller frees; 0 when there is none or storage is unavailable.
+  velorin_storage_read__deps: ['$Velorin'],
+  velorin_storage_read: function(key) {
+    let value = null;
+    try { value = window.localStorage.getItem(UTF8ToString(key)); } catch (e) { value = null; }
+    if (value === null) return 0;
+    const bytes = intArrayFromString(value);
+    return Velorin.toHeap(bytes);
+  },
+
+  // Keeps text under key; returns 1 once stored, 0 when storage refused it.
+  velorin_storage_write: function(key, text) {
+    try {
+      window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
+      return 1;
+    } catch (e) {
+      console.warn('STORAGE: the progress could not be kept: ' + e);
+      return 0;
+    }
+  },
+
+  // ------------------------------------------------------------ the page around the game
+
+  velorin_random_seed: function() {
+    const words = new Uint32Array(1);
+    crypto.getRandomValues(words);
+    return words[0];
+  },
+
+  // The test hook's settings (window.velorinTest, set by a test before the
+  // game starts): the input script as text in a block the caller frees, or 0.
+  velorin_test_script__deps: ['$Velorin'],
+  velorin_test_script: function() {
+    const test = window.velorinTest;
+    if (!test || typeof test.script !== 'string') return 0;
+    return Velorin.toHeap(intArrayFromString(test.script));
+  },
+
+  // The test hook's seed, or -1 without one.
+  velorin_test_seed: function() {
+    const test = window.velorinTest;
+    return test && typeof test.seed === 'number' ? test.seed : -1;
+  },
+
+  // With the test hook on, the state after every frame is kept for the test:
+  // the latest in window.velorinState, and every one in window.velorinTrace
+  // when the test asked for the trace.
+  velorin_report_frame: function(json) {
+    const test = window.velorinTest;
+    if (!test) return;
+    const state = JSON.parse(UTF8ToString(json));
+    window.velorinState = state;
+    if (test.trace) (window.velorinTrace = window.velorinTrace || []).push(state);
+  },
+
+  velorin_test_active: function() {
+    return window.velorinTest ? 1 : 0;
+  },
+
+  // The game has ended (quit from the title, or the page asked to close).
+  velorin_game_ended__deps: ['$Velorin'],
+  velorin_game_ended: function() {
+    Velorin.ended = true;
+    const notice = document.getElementById('ended');
+    if (notice) notice.style.display = 'flex';
+    window.velorinEnded = true;
+  },
+});
