@@ -16,10 +16,17 @@ RUN_PACKAGES := cmake make g++ pkg-config \
 # the tests of the installed game and its .deb use.
 TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst-dev \
 	desktop-file-utils appstream groff-base binutils dpkg
+# What the browser build and its tests need (make web): emscripten with the
+# acorn its optimizer runs on, and chromium for the tests. Node.js and npm
+# come with the machine; the tests' node packages come from the npm registry.
+WEB_PACKAGES := emscripten node-acorn chromium
+WEB_DIR := build-web
+# Debian installs acorn among its own node modules, where emscripten's tools look through NODE_PATH.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
 # What regenerating the artwork needs (make art).
 ART_PACKAGES := python3 python3-pil python3-numpy imagemagick sox libsox-fmt-mp3 lame
 
-.PHONY: all build build-game run test deps run-deps art-deps art screens clean
+.PHONY: all build build-game run test deps run-deps web web-deps art-deps art screens clean
 
 all: build
 
@@ -28,6 +35,11 @@ run-deps:
 
 deps:
 	@./tools/install-packages $(RUN_PACKAGES) $(TEST_PACKAGES)
+
+web-deps:
+	@./tools/install-packages $(WEB_PACKAGES)
+	@command -v npm >/dev/null || ./tools/install-packages nodejs npm
+	@[ -d tests/web/node_modules/puppeteer-core ] || (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 
 art-deps:
 	@./tools/install-packages $(ART_PACKAGES)
@@ -45,8 +57,14 @@ build-game: run-deps
 run: build-game
 	./$(BUILD_DIR)/velorin
 
+# The game in a browser page: build-web/ holds velorin.html, .js, .wasm and
+# .data, ready for any static web server.
+web: web-deps
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
+
 # GUI tests need a display: without one, the suite runs under a virtual X server.
-test: build
+test: build web
 	@if [ -n "$$DISPLAY" ]; then \
 		cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS); \
 	else \
@@ -61,4 +79,4 @@ screens: build art-deps
 	./tools/screens/make-contact-sheet
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(WEB_DIR)

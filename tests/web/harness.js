@@ -1,0 +1,151 @@
+// What every browser test of the game shares: a static server for build-web/
+// on 127.0.0.1, Debian's chromium started headless with SwiftShader's WebGL 2
+// and a fresh profile (the machine has no network: nothing may reach out),
+// the page's console watched for errors, and screenshots read as pixels.
+'use strict';
+
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const { PNG } = require('pngjs');
+const puppeteer = require('puppeteer-core');
+
+const sourceDir = process.env.VELORIN_SOURCE_DIR || path.resolve(__dirname, '../..');
+const webDir = process.env.VELORIN_WEB_DIR || path.join(sourceDir, 'build-web');
+const chromium = process.env.VELORIN_CHROMIUM || '/usr/bin/chromium';
+
+const contentTypes = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+};
+
+// Serves the files of root (and nothing outside it) on a free port of 127.0.0.1.
+function serve(root) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    const file = path.join(root, path.normalize(name));
+    if (!file.startsWith(root + path.sep)) {
+      response.writeHead(403);
+      response.end();
+      return;
+    }
+    fs.readFile(file, (error, bytes) => {
+      if (error) {
+        response.writeHead(404);
+        response.end();
+        return;
+      }
+      response.writeHead(200, { 'Content-Type': contentTypes[path.extname(file)] || 'application/octet-stream' });
+      response.end(bytes);
+    });
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => resolve(server));
+  });
+}
+
+// The page's game in a fresh browser. test is the page's test hook
+// (window.velorinTest): {seed, script, trace}. Returns the session: page,
+// url, the console errors seen, and close().
+async function openGame(test = {}) {
+  if (!fs.existsSync(path.join(webDir, 'velorin.html')))
+    throw new Error(`no web build in ${webDir}: run make web first`);
+  const server = await serve(path.resolve(webDir));
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velorin-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: 'new',
+    userDataDir: profile,
+    protocolTimeout: 600000,
+    args: [
+      '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--no-first-run', '--autoplay-policy=no-user-gesture-required',
+      '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+      '--window-size=1280,720',
+    ],
+  });
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 720 });
+  const errors = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('response', (response) => {
+    if (response.status() >= 400) errors.push(`${response.status()} for ${response.url()}`);
+  });
+  await page.evaluateOnNewDocument((hook) => { window.velorinTest = hook; }, test);
+  const url = `http://127.0.0.1:${server.address().port}/velorin.html`;
+  await page.goto(url);
+  return {
+    page,
+    url,
+    errors,
+    async close() {
+      await browser.close();
+      server.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Waits until probe (run in the page) returns something truthy, and returns it.
+async function waitFor(page, probe, what, timeoutMs = 120000, argument = undefined) {
+  const start = Date.now();
+  for (;;) {
+    const value = await page.evaluate(probe, argument);
+    if (value) return value;
+    if (Date.now() - start > timeoutMs) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// The game's state after its latest frame (see app/web/FrameProbe), or null.
+function state(page) {
+  return page.evaluate(() => window.velorinState || null);
+}
+
+// Waits for a state that satisfies test (a function of the state, run here).
+async function waitForState(page, test, what, timeoutMs = 120000) {
+  const start = Date.now();
+  for (;;) {
+    const current = await state(page);
+    if (current && test(current)) return current;
+    if (Date.now() - start > timeoutMs)
+      throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(current)}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// The page as the player sees it, as pixels.
+async function screenshot(page) {
+  const png = PNG.sync.read(Buffer.from(await page.screenshot({ type: 'png' })));
+  return {
+    width: png.width,
+    height: png.height,
+    // [r, g, b] at (x, y).
+    at(x, y) {
+      const i = (png.width * y + x) * 4;
+      return [png.data[i], png.data[i + 1], png.data[i + 2]];
+    },
+    // How many pixels of the rectangle are brighter than level (any channel).
+    brightCount(x1, y1, x2, y2, level = 40) {
+      let count = 0;
+      for (let y = y1; y < y2; ++y)
+        for (let x = x1; x < x2; ++x) {
+          const i = (png.width * y + x) * 4;
+          if (Math.max(png.data[i], png.data[i + 1], png.data[i + 2]) > level) ++count;
+        }
+      return count;
+    },
+    save(file) {
+      fs.writeFileSync(file, PNG.sync.write(png));
+    },
+  };
+}
+
+module.exports = { openGame, waitFor, state, waitForState, screenshot, sourceDir, webDir };
