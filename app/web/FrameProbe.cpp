@@ -1,7 +1,7 @@
 #include "app/web/FrameProbe.h"
 
 #include "afterplay/FreePlayScene.h"
-#include "app/GameState.h"
+#include "core/GameState.h"
 #include "play/CPlayer.h"
 #include "play/CRail.h"
 #include "play/PlayScene.h"

@@ -14,7 +14,7 @@ endfunction()
 
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 
-velorin_web_sources(WEB_SOURCES platform platform/mqo platform/web app assets title play afterplay app/web)
+velorin_web_sources(WEB_SOURCES platform platform/mqo platform/web core app assets title play afterplay app/web)
 list(FILTER WEB_SOURCES EXCLUDE REGEX "/app/main\\.cpp$")
 # The simulator's input scripts drive the page in tests.
 list(APPEND WEB_SOURCES ${CMAKE_SOURCE_DIR}/platform/headless/InputScript.cpp
