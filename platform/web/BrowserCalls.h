@@ -19,7 +19,7 @@ std::uint8_t* velorin_decode_image(const char* path, int* width, int* height);
 std::uint8_t* velorin_render_text(const char* text, int pixels, int colour, int edgeColour, int hasEdge,
                                   int* width, int* height, int* offset);
 
-int velorin_decode_sound(const char* path, double* samples, double* rate);
+int velorin_open_sound(const char* path, double streamSeconds, double* samples, double* rate, int* streamed);
 void velorin_sound_play(int sound, int buffer, int loop, double gain);
 void velorin_sound_stop(int sound, int buffer);
 void velorin_sound_gain(int sound, int buffer, double gain);

@@ -9,12 +9,6 @@ SoundBank::SoundBank(Voices& voices)
 {
 }
 
-std::int64_t SoundBank::LengthFrames(std::int64_t samples, std::int64_t rate)
-{
-    if (samples <= 0 || rate <= 0) return 0;
-    return (samples * 60 + rate - 1) / rate;
-}
-
 SoundBank::Sound* SoundBank::Find(int handle)
 {
     const long long index = static_cast<long long>(handle) - handleBase;
@@ -27,12 +21,15 @@ const SoundBank::Sound* SoundBank::Find(int handle) const
     return const_cast<SoundBank*>(this)->Find(handle);
 }
 
-int SoundBank::Add(int voice, std::int64_t lengthFrames, int playBuffers)
+int SoundBank::Add(int voice, std::int64_t lengthFrames, int playBuffers, bool streamed)
 {
     Sound sound;
     sound.voice = voice;
+    sound.streamed = streamed;
     sound.lengthFrames = lengthFrames;
-    sound.buffers.resize(static_cast<std::size_t>(std::clamp(playBuffers, 1, maximumPlayBuffers)));
+    // A streamed sound has one player: playing it again starts it over.
+    const int buffers = streamed ? 1 : std::clamp(playBuffers, 1, maximumPlayBuffers);
+    sound.buffers.resize(static_cast<std::size_t>(buffers));
     sounds.push_back(sound);
     return handleBase + static_cast<int>(sounds.size()) - 1;
 }
@@ -41,6 +38,10 @@ void SoundBank::Play(int handle, PlayMode mode, std::int64_t frame)
 {
     Sound* sound = Find(handle);
     if (!sound) return;
+    // Streamed sounds play one at a time: this one stops any other.
+    if (sound->streamed)
+        for (Sound& other : sounds)
+            if (other.streamed && &other != sound) StopBuffers(other);
     // Each play takes the next buffer in turn, cutting off what it still played.
     const int index = sound->nextBuffer;
     sound->nextBuffer = (sound->nextBuffer + 1) % static_cast<int>(sound->buffers.size());
@@ -53,11 +54,14 @@ void SoundBank::Play(int handle, PlayMode mode, std::int64_t frame)
 
 void SoundBank::Stop(int handle)
 {
-    Sound* sound = Find(handle);
-    if (!sound) return;
-    for (std::size_t i = 0; i < sound->buffers.size(); ++i) {
-        if (sound->buffers[i].active) voices.Stop(sound->voice, static_cast<int>(i));
-        sound->buffers[i].active = false;
+    if (Sound* sound = Find(handle)) StopBuffers(*sound);
+}
+
+void SoundBank::StopBuffers(Sound& sound)
+{
+    for (std::size_t i = 0; i < sound.buffers.size(); ++i) {
+        if (sound.buffers[i].active) voices.Stop(sound.voice, static_cast<int>(i));
+        sound.buffers[i].active = false;
     }
 }
 

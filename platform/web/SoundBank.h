@@ -3,7 +3,9 @@
 // volume through the desktop's loudness curve, and whether it still plays,
 // told by the frame clock from its length as the headless backend tells it,
 // so that a game in the page follows the same frames as in the simulator.
-// Web Audio sounds the voices, through Voices. Owned by WebBackend.
+// A streamed sound (the music) has one buffer, and starting one stops any
+// other streamed sound, as on every backend. The page sounds the voices,
+// through Voices. Owned by WebBackend.
 #pragma once
 
 #include "platform/platform.h"
@@ -28,15 +30,12 @@ public:
     explicit SoundBank(Voices& voices);
 
     // A sound of lengthFrames frames, sounded as voice; returns its handle.
-    int Add(int voice, std::int64_t lengthFrames, int playBuffers);
+    int Add(int voice, std::int64_t lengthFrames, int playBuffers, bool streamed = false);
     void Play(int sound, PlayMode mode, std::int64_t frame);
     void Stop(int sound);
     bool IsPlaying(int sound, std::int64_t frame) const;
     void SetVolume(int volume, int sound);
     void Clear();
-
-    // Frames at 60 a second, rounded up, of samples at rate.
-    static std::int64_t LengthFrames(std::int64_t samples, std::int64_t rate);
 
 private:
     struct Buffer {
@@ -46,6 +45,7 @@ private:
     };
     struct Sound {
         int voice = -1;
+        bool streamed = false;
         std::int64_t lengthFrames = 0;
         int volume = 255;
         std::vector<Buffer> buffers;
@@ -53,6 +53,7 @@ private:
     };
     Sound* Find(int handle);
     const Sound* Find(int handle) const;
+    void StopBuffers(Sound& sound);
 
     Voices& voices;
     std::vector<Sound> sounds;

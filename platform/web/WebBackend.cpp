@@ -1,9 +1,10 @@
 #include "platform/web/WebBackend.h"
 
+#include "platform/SoundStreaming.h"
+#include "platform/gl/GlHeaders.h"
 #include "platform/mqo/MqoModel.h"
 #include "platform/web/BrowserCalls.h"
 
-#include <GLES3/gl3.h>
 #include <emscripten/html5.h>
 
 #include <cstdio>
@@ -12,8 +13,44 @@
 namespace {
 
 constexpr const char* progressFileName = "StageData.dat";
+constexpr int canvasWidth = 1280;      // the canvas is the game's screen; the page's style scales it
+constexpr int canvasHeight = 720;
+
+// The picture in a file of the page's file system, decoded by the browser.
+std::optional<Picture> DecodePagePicture(const std::string& path)
+{
+    Picture picture;
+    std::uint8_t* pixels = velorin_decode_image(path.c_str(), &picture.width, &picture.height);
+    if (!pixels) return std::nullopt;
+    picture.rgba.assign(pixels, pixels + static_cast<std::size_t>(picture.width) * picture.height * 4);
+    std::free(pixels);
+    return picture;
+}
+
+int PackedColour(Colour colour)
+{
+    return (colour.r << 16) | (colour.g << 8) | colour.b;
+}
 
 }  // namespace
+
+// Text lines drawn by the page's Canvas 2D, with the page's Japanese-capable fonts.
+class WebBackend::PageText : public TextRasteriser {
+public:
+    std::optional<RasterisedLine> Rasterise(int size, const std::string& utf8Text, Colour colour,
+                                            std::optional<Colour> edge) override
+    {
+        RasterisedLine line;
+        std::uint8_t* pixels = velorin_render_text(utf8Text.c_str(), size, PackedColour(colour),
+                                                   edge ? PackedColour(*edge) : 0, edge ? 1 : 0,
+                                                   &line.picture.width, &line.picture.height, &line.offset);
+        if (!pixels) return std::nullopt;
+        line.picture.rgba.assign(pixels, pixels + static_cast<std::size_t>(line.picture.width) *
+                                                      line.picture.height * 4);
+        std::free(pixels);
+        return line;
+    }
+};
 
 // Web Audio's voices, through the page.
 class WebBackend::PageVoices : public SoundBank::Voices {
@@ -42,6 +79,8 @@ WebBackend::WebBackend(WebTestHook testHook)
     : hook(std::move(testHook)),
       voices(std::make_unique<PageVoices>()),
       page(std::make_unique<PageClock>()),
+      text(std::make_unique<PageText>()),
+      renderer(*this),
       sounds(*voices),
       progress(progressFileName)
 {
@@ -81,9 +120,9 @@ int WebBackend::Init()
         return -1;
     }
     initialised = true;
-    glViewport(0, 0, 1280, 720);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderer.SetScreenSize(canvasWidth, canvasHeight);
+    renderer.ClearWholeDrawable();
+    if (!renderer.Start()) std::fprintf(stderr, "VIDEO: shaders unavailable, nothing will be drawn\n");
     if (!hook.seed) PlatformSeedRandom(velorin_random_seed());
     progress.Restore();
     return 0;
@@ -95,14 +134,46 @@ void WebBackend::End()
     progress.Keep();
     sounds.Clear();
     velorin_sound_stop_all();
+    renderer.Release();
     initialised = false;
 }
 
-void WebBackend::SetLighting(int) {}
-void WebBackend::SetDepthTest(int) {}
-void WebBackend::SetDepthWrite(int) {}
-void WebBackend::SetLightDirection(Vec3) {}
-void WebBackend::SetDrawTargetBack() {}
+Viewport WebBackend::LogicalViewport() const
+{
+    return Viewport{0, 0, canvasWidth, canvasHeight};
+}
+
+void WebBackend::DrawableSize(int* width, int* height) const
+{
+    *width = canvasWidth;
+    *height = canvasHeight;
+}
+
+void WebBackend::SetLighting(int enable)
+{
+    renderer.SetLighting(enable != 0);
+}
+
+void WebBackend::SetDepthTest(int enable)
+{
+    renderer.SetDepthTest(enable != 0);
+}
+
+void WebBackend::SetDepthWrite(int enable)
+{
+    renderer.SetDepthWrite(enable != 0);
+}
+
+void WebBackend::SetLightDirection(Vec3 direction)
+{
+    renderer.SetLightDirection(direction);
+}
+
+void WebBackend::SetDrawTargetBack()
+{
+    // Drawing always goes to the canvas; choosing it puts the camera back at its start.
+    renderer.ResetCamera();
+}
 
 // ---------------------------------------------------------------- frame
 
@@ -118,73 +189,133 @@ int WebBackend::PumpMessages()
 
 void WebBackend::ClearDrawTarget()
 {
-    if (!initialised) return;
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderer.Clear();
 }
 
 void WebBackend::PresentFrame()
 {
     threads.BeforePresent();
+    // The browser shows what was drawn once the page has the control back, in the pace.
+    renderer.Flush();
     ++clock;
     frameClock.Pace(*page);
+    renderer.EndFrame();
+    renderer.UseLogicalViewport();
     threads.AfterPresent();
 }
 
 // ---------------------------------------------------------------- camera
 
-void WebBackend::CameraPlace(Vec3, float, float, float) {}
-void WebBackend::CameraClip(float, float) {}
+void WebBackend::CameraPlace(Vec3 position, float vertical, float horizontal, float twist)
+{
+    renderer.CameraPlace(position, vertical, horizontal, twist);
+}
+
+void WebBackend::CameraClip(float nearDistance, float farDistance)
+{
+    renderer.CameraClip(nearDistance, farDistance);
+}
 
 // ---------------------------------------------------------------- 2D
 
 int WebBackend::LoadImageFile(const std::string& path)
 {
-    int width = 0, height = 0;
-    std::uint8_t* pixels = velorin_decode_image(path.c_str(), &width, &height);
-    int handle = -1;
-    if (pixels) {
-        handle = 1;
-        std::free(pixels);
-    }
+    std::optional<Picture> picture = initialised ? DecodePagePicture(path) : std::nullopt;
+    const int handle = picture ? renderer.AddImage(std::move(*picture)) : -1;
     threads.AfterLoad();
     return handle;
 }
 
-int WebBackend::LoadImageGrid(const std::string& path, int cellCount, int, int, int, int, int* handles)
+int WebBackend::LoadImageGrid(const std::string& path, int cellCount, int cellsAcross, int cellsDown,
+                              int cellWidth, int cellHeight, int* handles)
 {
-    for (int i = 0; i < cellCount; ++i) handles[i] = -1;
-    (void)path;
+    const std::optional<Picture> picture = initialised ? DecodePagePicture(path) : std::nullopt;
+    const int result = renderer.AddImageGrid(picture ? &*picture : nullptr, cellCount, cellsAcross, cellsDown,
+                                             cellWidth, cellHeight, handles);
     threads.AfterLoad();
-    return -1;
+    return result;
 }
 
-void WebBackend::SetBlend(BlendMode, int) {}
-void WebBackend::BlitStretched(int, int, int, int, int, bool) {}
-void WebBackend::BlitRotated(int, int, double, double, int, bool, bool) {}
-void WebBackend::BlitBillboard(Vec3, float, float, float, float, int, bool, bool) {}
+void WebBackend::SetBlend(BlendMode mode, int value)
+{
+    renderer.SetBlend(mode, value);
+}
+
+void WebBackend::BlitStretched(int x1, int y1, int x2, int y2, int image, bool transparent)
+{
+    renderer.BlitStretched(x1, y1, x2, y2, image, transparent);
+}
+
+void WebBackend::BlitRotated(int x, int y, double scale, double angle, int image, bool transparent, bool flip)
+{
+    renderer.BlitRotated(x, y, scale, angle, image, transparent, flip);
+}
+
+void WebBackend::BlitBillboard(Vec3 centre, float anchorX, float anchorY, float width, float angle, int image,
+                               bool transparent, bool flip)
+{
+    renderer.BlitBillboard(centre, anchorX, anchorY, width, angle, image, transparent, flip);
+}
 
 // ---------------------------------------------------------------- text
 
-void WebBackend::SetTextSize(int) {}
-void WebBackend::DrawTextLine(int, int, const std::string&, Colour, std::optional<Colour>) {}
+void WebBackend::SetTextSize(int pixels)
+{
+    renderer.SetTextSize(pixels);
+}
+
+void WebBackend::DrawTextLine(int x, int y, const std::string& utf8Text, Colour colour, std::optional<Colour> edge)
+{
+    renderer.DrawTextLine(x, y, utf8Text, colour, edge, *text);
+}
 
 // ---------------------------------------------------------------- models
 
 int WebBackend::LoadModelFile(const std::string& path)
 {
-    const std::optional<MqoModel> document = LoadMqoFile(path);
+    int handle = -1;
+    if (initialised) {
+        if (const std::optional<MqoModel> document = LoadMqoFile(path))
+            handle = renderer.AddModel(ModelEntry::FromMqo(*document, FolderOf(path), DecodePagePicture));
+    }
     threads.AfterLoad();
-    return document ? 1 : -1;
+    return handle;
 }
 
-void WebBackend::ModelPosition(int, Vec3) {}
-void WebBackend::ModelRotation(int, Vec3) {}
-void WebBackend::ModelScale(int, Vec3) {}
-void WebBackend::ModelOpacity(int, float) {}
-void WebBackend::ModelFrameBlend(int, int, ModelBlend) {}
-void WebBackend::ModelAnimTime(int, int, float) {}
-void WebBackend::ModelDraw(int) {}
+void WebBackend::ModelPosition(int model, Vec3 position)
+{
+    renderer.ModelPosition(model, position);
+}
+
+void WebBackend::ModelRotation(int model, Vec3 rotation)
+{
+    renderer.ModelRotation(model, rotation);
+}
+
+void WebBackend::ModelScale(int model, Vec3 scale)
+{
+    renderer.ModelScale(model, scale);
+}
+
+void WebBackend::ModelOpacity(int model, float opacity)
+{
+    renderer.ModelOpacity(model, opacity);
+}
+
+void WebBackend::ModelFrameBlend(int model, int frame, ModelBlend mode)
+{
+    renderer.ModelFrameBlend(model, frame, mode);
+}
+
+void WebBackend::ModelAnimTime(int, int, float)
+{
+    // The game's models carry no animation.
+}
+
+void WebBackend::ModelDraw(int model)
+{
+    renderer.ModelDraw(model);
+}
 
 // ---------------------------------------------------------------- input
 
@@ -247,11 +378,13 @@ int WebBackend::AnyInputDown(int flags)
 int WebBackend::LoadSoundFile(const std::string& path, int playBuffers)
 {
     double samples = 0.0, rate = 0.0;
-    const int voice = initialised ? velorin_decode_sound(path.c_str(), &samples, &rate) : -1;
+    int streamed = 0;
+    const int voice =
+        initialised ? velorin_open_sound(path.c_str(), streamedSoundSeconds, &samples, &rate, &streamed) : -1;
     int handle = -1;
-    if (voice >= 0)
-        handle = sounds.Add(voice, SoundBank::LengthFrames(static_cast<std::int64_t>(samples),
-                                                           static_cast<std::int64_t>(rate)), playBuffers);
+    if (voice >= 0 && rate >= 1.0)
+        handle = sounds.Add(voice, SoundFrames(static_cast<std::int64_t>(samples), static_cast<int>(rate)),
+                            playBuffers, streamed != 0);
     threads.AfterLoad();
     return handle;
 }

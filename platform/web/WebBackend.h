@@ -12,6 +12,9 @@
 #pragma once
 
 #include "platform/PlatformBackend.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/GlSurface.h"
+#include "platform/gl/TextRasteriser.h"
 #include "platform/headless/InputScript.h"
 #include "platform/web/CooperativeThreads.h"
 #include "platform/web/FrameClock.h"
@@ -28,7 +31,7 @@ struct WebTestHook {
     std::optional<std::uint64_t> seed;     // instead of a random one
 };
 
-class WebBackend : public PlatformBackend {
+class WebBackend : public PlatformBackend, private GlSurface {
 public:
     explicit WebBackend(WebTestHook hook = {});
     ~WebBackend() override;
@@ -108,6 +111,12 @@ public:
 private:
     class PageVoices;
     class PageClock;
+    class PageText;
+
+    // ---- GlSurface: one context, on the page's one thread; the canvas is the logical screen
+    bool HasContext() const override { return initialised; }
+    Viewport LogicalViewport() const override;
+    void DrawableSize(int* width, int* height) const override;
 
     void ReadPageInput();
     InputState ScriptInput() const;
@@ -119,6 +128,8 @@ private:
 
     std::unique_ptr<PageVoices> voices;
     std::unique_ptr<PageClock> page;
+    std::unique_ptr<PageText> text;
+    GlRenderer renderer;
     SoundBank sounds;
     FrameClock frameClock;
     CooperativeThreads threads;

@@ -14,7 +14,7 @@ endfunction()
 
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 
-velorin_web_sources(WEB_SOURCES platform platform/mqo platform/web core app assets title play afterplay app/web)
+velorin_web_sources(WEB_SOURCES platform platform/gl platform/mqo platform/web core app assets title play afterplay app/web)
 list(FILTER WEB_SOURCES EXCLUDE REGEX "/app/main\\.cpp$")
 # The simulator's input scripts drive the page in tests.
 list(APPEND WEB_SOURCES ${CMAKE_SOURCE_DIR}/platform/headless/InputScript.cpp
@@ -28,7 +28,7 @@ target_link_options(velorin PRIVATE
   -O2
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
-  "-sASYNCIFY_IMPORTS=['velorin_wait','velorin_decode_image','velorin_decode_sound']"
+  "-sASYNCIFY_IMPORTS=['velorin_wait','velorin_decode_image','velorin_open_sound']"
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
   -sENVIRONMENT=web

@@ -241,41 +241,80 @@ mergeInto(LibraryManager.library, {
 
   // ------------------------------------------------------------ sound
 
-  // Decodes a sound file of the game's file system with Web Audio. Returns the
-  // sound's id and sets its length in samples and its sample rate; -1 when the
-  // file is missing or does not decode.
-  velorin_decode_sound__deps: ['$Velorin'],
-  velorin_decode_sound: function(path, samples, rate) {
+  // Opens a sound file of the game's file system. A sound of at least
+  // streamSeconds is streamed by a media element as it plays (the music);
+  // a shorter one is decoded whole by Web Audio (the effects). Returns the
+  // sound's id and sets its length in samples, its sample rate and whether it
+  // is streamed; -1 when the file is missing or does not decode.
+  velorin_open_sound__deps: ['$Velorin'],
+  velorin_open_sound: function(path, streamSeconds, samples, rate, streamed) {
     return Asyncify.handleAsync(async function() {
+      const name = UTF8ToString(path);
       let bytes;
-      try { bytes = FS.readFile(UTF8ToString(path)); } catch (e) { return -1; }
-      // Without Web Audio a sound still has a length: none is known, so it plays for no time.
-      let buffer = null;
-      if (Velorin.audio) {
-        try {
-          buffer = await Velorin.audio.decodeAudioData(bytes.slice().buffer);
-        } catch (e) {
-          return -1;
-        }
+      try { bytes = FS.readFile(name); } catch (e) { return -1; }
+      const type = /\.wav$/i.test(name) ? 'audio/wav' : 'audio/mpeg';
+      const url = URL.createObjectURL(new Blob([bytes], {type: type}));
+      const element = new Audio();
+      element.preload = 'auto';
+      const duration = await new Promise(function(resolve) {
+        element.onloadedmetadata = function() { resolve(element.duration); };
+        element.onerror = function() { resolve(NaN); };
+        element.src = url;
+      });
+      element.onloadedmetadata = element.onerror = null;
+      if (!isFinite(duration) || duration <= 0) {
+        URL.revokeObjectURL(url);
+        return -1;
       }
-      Velorin.sounds.push(buffer);
-      HEAPF64[samples >> 3] = buffer ? buffer.length : 0;
-      HEAPF64[rate >> 3] = buffer ? buffer.sampleRate : 1;
+      const sampleRate = Velorin.audio ? Velorin.audio.sampleRate : 48000;
+      let sound;
+      if (duration >= streamSeconds) {
+        sound = {element: element, length: Math.round(duration * sampleRate), rate: sampleRate};
+      } else {
+        URL.revokeObjectURL(url);
+        element.removeAttribute('src');
+        let buffer = null;
+        if (Velorin.audio) {
+          try {
+            buffer = await Velorin.audio.decodeAudioData(bytes.slice().buffer);
+          } catch (e) {
+            return -1;
+          }
+        }
+        sound = buffer ? {buffer: buffer, length: buffer.length, rate: buffer.sampleRate}
+                       : {length: Math.round(duration * sampleRate), rate: sampleRate};
+      }
+      Velorin.sounds.push(sound);
+      HEAPF64[samples >> 3] = sound.length;
+      HEAPF64[rate >> 3] = sound.rate;
+      HEAP32[streamed >> 2] = sound.element ? 1 : 0;
       return Velorin.sounds.length - 1;
     });
   },
 
   // Starts the sound from its beginning on one of its play buffers, cutting
-  // off what that buffer still played.
+  // off what that buffer still played. A streamed sound has one buffer.
   velorin_sound_play__deps: ['$Velorin'],
-  velorin_sound_play: function(sound, buffer, loop, gain) {
+  velorin_sound_play: function(id, buffer, loop, gain) {
     const audio = Velorin.audio;
-    const data = Velorin.sounds[sound];
-    if (!audio || !data) return;
-    const key = sound + ':' + buffer;
+    const sound = Velorin.sounds[id];
+    if (!sound) return;
+    if (sound.element) {
+      const element = sound.element;
+      element.pause();
+      element.currentTime = 0;
+      element.loop = !!loop;
+      element.volume = gain;
+      // Before the player's first key or click the page may not play: it stays silent.
+      const playing = element.play();
+      if (playing) playing.catch(function() {});
+      return;
+    }
+    if (!audio || !sound.buffer) return;
+    const key = id + ':' + buffer;
     Velorin.stopVoice(key);
     const source = audio.createBufferSource();
-    source.buffer = data;
+    source.buffer = sound.buffer;
     source.loop = !!loop;
     const level = audio.createGain();
     level.gain.value = gain;
@@ -290,19 +329,24 @@ mergeInto(LibraryManager.library, {
   },
 
   velorin_sound_stop__deps: ['$Velorin'],
-  velorin_sound_stop: function(sound, buffer) {
-    Velorin.stopVoice(sound + ':' + buffer);
+  velorin_sound_stop: function(id, buffer) {
+    const sound = Velorin.sounds[id];
+    if (sound && sound.element) sound.element.pause();
+    Velorin.stopVoice(id + ':' + buffer);
   },
 
   velorin_sound_gain__deps: ['$Velorin'],
-  velorin_sound_gain: function(sound, buffer, gain) {
-    const voice = Velorin.voices[sound + ':' + buffer];
+  velorin_sound_gain: function(id, buffer, gain) {
+    const sound = Velorin.sounds[id];
+    if (sound && sound.element) sound.element.volume = gain;
+    const voice = Velorin.voices[id + ':' + buffer];
     if (voice) voice.gain.gain.value = gain;
   },
 
   velorin_sound_stop_all__deps: ['$Velorin'],
   velorin_sound_stop_all: function() {
     Object.keys(Velorin.voices).forEach(Velorin.stopVoice);
+    Velorin.sounds.forEach(function(sound) { if (sound && sound.element) sound.element.pause(); });
   },
 
   // ------------------------------------------------------------ storage

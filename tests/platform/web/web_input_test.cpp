@@ -1,0 +1,112 @@
+// The page's keyboard, mouse and game pad read by the desktop's rules.
+#include "platform/platform.h"
+#include "platform/web/WebInput.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int standardMapping = 1;
+
+PageInput Keys(std::initializer_list<int> keys)
+{
+    PageInput input;
+    for (const int key : keys) input.keys.set(static_cast<std::size_t>(key));
+    return input;
+}
+
+PageInput Pad(std::initializer_list<int> buttons, float x = 0.0f, float y = 0.0f)
+{
+    PageInput input;
+    input.padKind = standardMapping;
+    for (const int button : buttons) input.padButtons[static_cast<std::size_t>(button)] = true;
+    input.padAxes[0] = x;
+    input.padAxes[1] = y;
+    return input;
+}
+
+struct StickCase {
+    const char* name;
+    PageInput input;
+    int x, y;
+    int bits;   // PadButtons(InputKeyboardAndPad1)
+};
+
+TEST(WebInput, StickAndDirections)
+{
+    const StickCase cases[] = {
+        {"Nothing", PageInput{}, 0, 0, 0},
+        {"RightArrow", Keys({KeyRight}), 1000, 0, PadRight},
+        {"NumberPadUp", Keys({KeyNum8}), 0, -1000, PadUp},
+        {"OppositeArrowsCancel", Keys({KeyLeft, KeyRight}), 0, 0, PadLeft | PadRight},
+        {"CrossDown", Pad({13}), 0, 1000, PadDown},
+        {"StickInDeadZone", Pad({}, 0.2f, 0.0f), 0, 0, 0},
+        {"StickFullRight", Pad({}, 1.0f, 0.0f), 1000, 0, PadRight},
+        {"StickPastHalfSetsBits", Pad({}, 0.0f, -0.7f), 0, -604, PadUp},
+        {"StickShortOfHalf", Pad({}, 0.5f, 0.0f), 340, 0, 0},
+    };
+    for (const StickCase& c : cases) {
+        WebInput input;
+        input.Update(c.input);
+        int x = 0, y = 0;
+        input.PadStick(InputKeyboardAndPad1, &x, &y);
+        EXPECT_EQ(x, c.x) << c.name;
+        EXPECT_EQ(y, c.y) << c.name;
+        EXPECT_EQ(input.PadButtons(InputKeyboardAndPad1), c.bits) << c.name;
+    }
+}
+
+TEST(WebInput, ConfirmIsButtonThreeOrItsKey)
+{
+    WebInput input;
+    input.Update(Pad({0}));   // A, the bottom face button
+    EXPECT_EQ(input.PadButtons(InputKeyboardAndPad1), PadConfirm);
+    input.Update(Keys({KeyC}));
+    EXPECT_EQ(input.PadButtons(InputKeyboardAndPad1), PadConfirm);
+    input.BindPadButtonToKey(Pad1, PadConfirm, KeyEnter);
+    EXPECT_EQ(input.PadButtons(InputKeyboardAndPad1), 0);
+    input.Update(Keys({KeyEnter}));
+    EXPECT_EQ(input.PadButtons(InputKeyboardAndPad1), PadConfirm);
+}
+
+TEST(WebInput, FaceButtonsNumberedAsOnTheDesktop)
+{
+    // X 1, Y 2, A 3, B 4: bit 0x10 << (n - 1).
+    const std::pair<int, int> buttons[] = {{2, 0x10}, {3, 0x20}, {0, 0x40}, {1, 0x80}, {9, 0x800}};
+    for (const auto& [index, bit] : buttons) {
+        WebInput input;
+        input.Update(Pad({index}));
+        EXPECT_EQ(input.PadButtons(Pad1), bit) << index;
+    }
+}
+
+TEST(WebInput, AnyInputIgnoresCapsLock)
+{
+    WebInput input;
+    input.Update(Keys({KeyCapsLock}));
+    EXPECT_EQ(input.AnyInputDown(InputKeys | InputPads | InputMouse), 0);
+    input.Update(Keys({KeySpace}));
+    EXPECT_EQ(input.AnyInputDown(InputKeys), 1);
+    EXPECT_EQ(input.AnyInputDown(InputPads), 0);
+    PageInput mouse;
+    mouse.mouseButtons = 1;
+    input.Update(mouse);
+    EXPECT_EQ(input.AnyInputDown(InputMouse), 1);
+    EXPECT_EQ(input.AnyInputDown(InputKeys), 0);
+    input.Update(Pad({}, 0.0f, 0.0f));
+    EXPECT_EQ(input.AnyInputDown(InputPads), 0);
+    input.Update(Pad({1}));
+    EXPECT_EQ(input.AnyInputDown(InputPads), 1);
+}
+
+TEST(WebInput, KeyboardAloneDoesNotReadThePad)
+{
+    WebInput input;
+    input.Update(Pad({0, 13}));
+    EXPECT_EQ(input.PadButtons(0x1000), 0);
+    int x = 0, y = 0;
+    input.PadStick(0x1000, &x, &y);
+    EXPECT_EQ(y, 0);
+}
+
+}  // namespace
