@@ -6,7 +6,11 @@
 mergeInto(LibraryManager.library, {
   $Velorin: {
     keys: null,                     // held keys by the game's scan codes (256 bytes)
+    pressedKeys: null,              // went down since the game last read them
+    releasedKeys: null,             // pressed and let go again since then: up after the next read
     mouseButtons: 0,
+    pressedButtons: 0,
+    releasedButtons: 0,
     audio: null,                    // the AudioContext, made at start
     sounds: [],                     // decoded AudioBuffers by sound id
     voices: {},                     // "sound:buffer" -> {source, gain}
@@ -75,28 +79,44 @@ mergeInto(LibraryManager.library, {
   velorin_page_init: function() {
     const canvas = Module['canvas'];
     Velorin.keys = new Uint8Array(256);
+    Velorin.pressedKeys = new Uint8Array(256);
+    Velorin.releasedKeys = new Uint8Array(256);
     window.addEventListener('keydown', function(event) {
       const code = Velorin.codeTable[event.code];
-      if (code !== undefined) Velorin.keys[code] = 1;
+      if (code !== undefined) {
+        Velorin.keys[code] = 1;
+        Velorin.pressedKeys[code] = 1;
+        Velorin.releasedKeys[code] = 0;
+      }
       if (Velorin.keepsFromPage(event.code)) event.preventDefault();
       if (Velorin.audio && Velorin.audio.state === 'suspended') Velorin.audio.resume();
     }, true);
     window.addEventListener('keyup', function(event) {
       const code = Velorin.codeTable[event.code];
-      if (code !== undefined) Velorin.keys[code] = 0;
+      // A key pressed and let go between two frames is still seen down for one frame.
+      if (code !== undefined) {
+        if (Velorin.pressedKeys[code]) Velorin.releasedKeys[code] = 1;
+        else Velorin.keys[code] = 0;
+      }
       if (Velorin.keepsFromPage(event.code)) event.preventDefault();
     }, true);
     // Keys held when the page loses the focus are released, as a window's are.
     window.addEventListener('blur', function() {
       Velorin.keys.fill(0);
-      Velorin.mouseButtons = 0;
+      Velorin.pressedKeys.fill(0);
+      Velorin.releasedKeys.fill(0);
+      Velorin.mouseButtons = Velorin.pressedButtons = Velorin.releasedButtons = 0;
     });
     canvas.addEventListener('mousedown', function(event) {
       Velorin.mouseButtons |= 1 << event.button;
+      Velorin.pressedButtons |= 1 << event.button;
+      Velorin.releasedButtons &= ~(1 << event.button);
       if (Velorin.audio && Velorin.audio.state === 'suspended') Velorin.audio.resume();
     });
     window.addEventListener('mouseup', function(event) {
-      Velorin.mouseButtons &= ~(1 << event.button);
+      const bit = 1 << event.button;
+      if (Velorin.pressedButtons & bit) Velorin.releasedButtons |= bit;
+      else Velorin.mouseButtons &= ~bit;
     });
     canvas.addEventListener('mouseleave', function() { Velorin.mouseButtons = 0; });
     canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
@@ -136,11 +156,21 @@ mergeInto(LibraryManager.library, {
 
   // ------------------------------------------------------------ input
 
-  // Fills keys (256 bytes, 1 = held), and returns the mouse buttons held over the canvas.
+  // Fills keys (256 bytes, 1 = held), and returns the mouse buttons held over
+  // the canvas. Once a frame: a key tapped since the last read reads down now
+  // and up on the next read, so no tap shorter than a frame is lost.
   velorin_read_keys__deps: ['$Velorin'],
   velorin_read_keys: function(keys) {
     HEAPU8.set(Velorin.keys, keys);
-    return Velorin.mouseButtons;
+    const buttons = Velorin.mouseButtons;
+    for (let code = 0; code < 256; ++code) {
+      if (Velorin.releasedKeys[code]) Velorin.keys[code] = 0;
+    }
+    Velorin.pressedKeys.fill(0);
+    Velorin.releasedKeys.fill(0);
+    Velorin.mouseButtons &= ~Velorin.releasedButtons;
+    Velorin.pressedButtons = Velorin.releasedButtons = 0;
+    return buttons;
   },
 
   // Pad 1 (the first connected game pad): buttons as 32 bytes (0/1, the

@@ -132,6 +132,16 @@ async function screenshot(page) {
       const i = (png.width * y + x) * 4;
       return [png.data[i], png.data[i + 1], png.data[i + 2]];
     },
+    // How many pixels of the rectangle satisfy test(r, g, b).
+    count(x1, y1, x2, y2, test) {
+      let found = 0;
+      for (let y = y1; y < y2; ++y)
+        for (let x = x1; x < x2; ++x) {
+          const i = (png.width * y + x) * 4;
+          if (test(png.data[i], png.data[i + 1], png.data[i + 2])) ++found;
+        }
+      return found;
+    },
     // How many pixels of the rectangle are brighter than level (any channel).
     brightCount(x1, y1, x2, y2, level = 40) {
       let count = 0;
@@ -148,4 +158,15 @@ async function screenshot(page) {
   };
 }
 
-module.exports = { openGame, waitFor, state, waitForState, screenshot, sourceDir, webDir };
+// Takes screenshots until check (a function of one) holds, and returns that one.
+async function waitForPicture(page, check, what, timeoutMs = 60000) {
+  const start = Date.now();
+  for (;;) {
+    const shot = await screenshot(page);
+    if (check(shot)) return shot;
+    if (Date.now() - start > timeoutMs) throw new Error(`timed out waiting for ${what} on screen`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+module.exports = { openGame, waitFor, state, waitForState, screenshot, waitForPicture, sourceDir, webDir };

@@ -9,7 +9,7 @@ const assert = require('node:assert');
 const path = require('node:path');
 const os = require('node:os');
 const test = require('node:test');
-const { openGame, waitFor, state, waitForState, screenshot } = require('./harness');
+const { openGame, waitFor, state, waitForState, screenshot, waitForPicture } = require('./harness');
 
 const shots = process.env.VELORIN_SHOTS || os.tmpdir();
 
@@ -17,9 +17,10 @@ const shots = process.env.VELORIN_SHOTS || os.tmpdir();
 const Scene = { loading: 0, title: 2, rule: 4, play: 6 };
 const RailArrived = 4;
 
+// A key held for a moment, as a player's finger would.
 async function press(page, key) {
   await page.keyboard.down(key);
-  await new Promise((resolve) => setTimeout(resolve, 100));
+  await new Promise((resolve) => setTimeout(resolve, 250));
   await page.keyboard.up(key);
 }
 
@@ -42,10 +43,11 @@ test('loading, title, stage 0, a stroke to the goal, Esc, and Continue after a r
 
     // 2. The title.
     await waitForState(page, (s) => s.scene === Scene.title, 'the title');
-    await new Promise((resolve) => setTimeout(resolve, 1500));
-    const title = await screenshot(page);
+    // Faded in: the big name across the top and New Start, lit, where the logo had black.
+    const title = await waitForPicture(page, (shot) => shot.brightCount(220, 100, 1060, 230, 80) > 20000 &&
+                                                       shot.brightCount(340, 445, 940, 525, 80) > 10000,
+                                       'the title picture');
     title.save(path.join(shots, 'velorin-web-title.png'));
-    assert.ok(title.brightCount(0, 0, 1280, 720) > 200000, 'the title picture fills the screen');
     assert.strictEqual((await state(page)).progressFound, false, 'a fresh browser has no progress');
 
     // 3. New Start, then the rule screen, then stage 0.
@@ -58,7 +60,15 @@ test('loading, title, stage 0, a stroke to the goal, Esc, and Continue after a r
     await new Promise((resolve) => setTimeout(resolve, 1000));
     const stage = await screenshot(page);
     stage.save(path.join(shots, 'velorin-web-stage0.png'));
-    // TODO pixel checks of field, piece, goal and caption
+    // The field's blue background all over, the piece on the left, the
+    // obstacle in the middle, the golden goal on the right, the yellow caption
+    // above the stage counter at the bottom right.
+    const blueish = (r, g, b) => b > r + 15 && b > g + 15;
+    assert.ok(stage.count(200, 40, 500, 240, blueish) > 0.9 * 300 * 200, 'the field');
+    assert.ok(stage.brightCount(90, 300, 190, 400, 120) > 1500, 'the piece');
+    assert.ok(stage.count(590, 310, 690, 410, (r, g, b) => r > 150 && b > 80 && g < 120) > 200, 'the obstacle');
+    assert.ok(stage.count(1130, 270, 1280, 450, (r, g, b) => r > 150 && g > 100 && b < 100) > 2000, 'the goal');
+    assert.ok(stage.count(960, 565, 1260, 625, (r, g, b) => r > 180 && g > 160 && b < 100) > 500, 'the caption');
 
     // 4. A stroke to the right with the arrow key, held until the head is in the goal zone.
     await page.keyboard.down('ArrowRight');
