@@ -1,7 +1,7 @@
 // The game's state after a frame, as one JSON object with the keys of the
 // simulator's trace that a test compares: frame, scene, stage, startStage,
-// progressFound, the piece and its rail head. The browser entry hands it to
-// the page's test hook.
+// progressFound, the piece and its rail head, and the frame's work time. The
+// browser entry hands it to the page's test hook.
 #pragma once
 
 #include <cstdint>
@@ -9,5 +9,8 @@
 
 class FrameProbe {
 public:
-    static std::string StateJson(std::int64_t frame);
+    static std::string StateJson(std::int64_t frame, double workMs);
+    // For benchmarks: the running stage's rail head gets count pieces at once
+    // (a zigzag across the field) and counts as arrived, so they stay drawn.
+    static bool LayRail(int count);
 };

@@ -27,6 +27,7 @@ WebTestHook ReadTestHook()
     }
     const int seed = velorin_test_seed();
     if (seed >= 0) hook.seed = static_cast<std::uint64_t>(seed);
+    hook.finishFrames = velorin_test_number("finishFrames") == 1;
     return hook;
 }
 
@@ -39,8 +40,15 @@ int main()
     auto backend = std::make_unique<WebBackend>(ReadTestHook());
     WebBackend* const web = backend.get();
     PlatformUseBackend(std::move(backend));
+    bool railLaid = false;
     const int status = RunProgram([&]() {
-        if (testing) velorin_report_frame(FrameProbe::StateJson(web->FrameCount()).c_str());
+        if (!testing) return true;
+        // A benchmark may ask, at any time, for a long rail in the running stage.
+        if (!railLaid) {
+            const int railPieces = velorin_test_number("railPieces");
+            if (railPieces > 0) railLaid = FrameProbe::LayRail(railPieces);
+        }
+        velorin_report_frame(FrameProbe::StateJson(web->FrameCount(), web->FrameWorkMs()).c_str());
         return true;
     });
     PlatformUseBackend(nullptr);

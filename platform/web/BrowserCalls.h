@@ -32,6 +32,7 @@ unsigned velorin_random_seed();
 int velorin_test_active();
 char* velorin_test_script();
 int velorin_test_seed();
+int velorin_test_number(const char* name);   // a whole number of the test hook's settings, or -1
 void velorin_report_frame(const char* json);
 void velorin_game_ended();
 

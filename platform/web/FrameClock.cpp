@@ -6,7 +6,9 @@ void FrameClock::Pace(Page& page)
     if (!started) {
         started = true;
         due = now;
+        resumed = now;
     }
+    lastWorkMs = now - resumed;
     if (now >= due - earlyMs) {
         page.WaitFor(Wait::Task);
     } else {
@@ -18,4 +20,5 @@ void FrameClock::Pace(Page& page)
     now = page.Now();
     // This wait was to end at due; the next one ends a frame later.
     due = now - due > catchUpLimitMs ? now + frameMs : due + frameMs;
+    resumed = now;
 }

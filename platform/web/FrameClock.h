@@ -27,8 +27,12 @@ public:
     void Pace(Page& page);
     // When the next frame is due, on the page's clock (once Pace has run).
     double Due() const { return due; }
+    // How long the game worked on the last frame: from the end of one pace to the start of the next.
+    double LastWorkMs() const { return lastWorkMs; }
 
 private:
     bool started = false;
     double due = 0.0;
+    double resumed = 0.0;
+    double lastWorkMs = 0.0;
 };

@@ -183,7 +183,7 @@ int WebBackend::PumpMessages()
     ReadPageInput();
     progress.Keep();
     // A page has no close box: closing the tab ends everything at once.
-    if (hook.script && ScriptInput().closeRequested) return 1;
+    if (hook.script && SampledScriptInput().closeRequested) return 1;
     return 0;
 }
 
@@ -197,6 +197,7 @@ void WebBackend::PresentFrame()
     threads.BeforePresent();
     // The browser shows what was drawn once the page has the control back, in the pace.
     renderer.Flush();
+    if (hook.finishFrames) renderer.Finish();
     ++clock;
     frameClock.Pace(*page);
     renderer.EndFrame();
@@ -338,6 +339,15 @@ InputState WebBackend::ScriptInput() const
     return hook.script ? hook.script->At(clock) : InputState{};
 }
 
+InputState WebBackend::SampledScriptInput()
+{
+    // Sampled whenever the stick or the pad is read: the input stays the same
+    // through a frame, and sampling the same keys again changes nothing.
+    InputState input = ScriptInput();
+    scriptAxes.Sample(input.DirectionKeys());
+    return input;
+}
+
 int WebBackend::KeyIsDown(int key)
 {
     if (hook.script) return key >= 0 && key < 256 && ScriptInput().keys[static_cast<std::size_t>(key)] ? 1 : 0;
@@ -346,7 +356,7 @@ int WebBackend::KeyIsDown(int key)
 
 int WebBackend::PadButtons(int which)
 {
-    if (hook.script) return which == InputKeyboardAndPad1 ? ScriptInput().PadBits(scriptConfirmKey) : 0;
+    if (hook.script) return which == InputKeyboardAndPad1 ? SampledScriptInput().PadBits(scriptAxes, scriptConfirmKey) : 0;
     return input.PadButtons(which);
 }
 
@@ -355,7 +365,7 @@ void WebBackend::PadStick(int which, int* x, int* y)
     if (hook.script) {
         *x = 0;
         *y = 0;
-        if (which == InputKeyboardAndPad1) ScriptInput().Stick(x, y);
+        if (which == InputKeyboardAndPad1) SampledScriptInput().Stick(scriptAxes, x, y);
         return;
     }
     input.PadStick(which, x, y);

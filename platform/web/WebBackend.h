@@ -29,6 +29,7 @@
 struct WebTestHook {
     std::optional<InputScript> script;     // input by frame clock instead of the page's
     std::optional<std::uint64_t> seed;     // instead of a random one
+    bool finishFrames = false;             // each frame waits for the GPU, so its work time includes drawing
 };
 
 class WebBackend : public PlatformBackend, private GlSurface {
@@ -40,6 +41,8 @@ public:
 
     // The number of frames presented so far.
     std::int64_t FrameCount() const { return clock; }
+    // How long the last frame took to make, in milliseconds.
+    double FrameWorkMs() const { return frameClock.LastWorkMs(); }
 
     // ---- set-up
     void SetWindowedMode(int windowed) override;
@@ -120,11 +123,13 @@ private:
 
     void ReadPageInput();
     InputState ScriptInput() const;
+    InputState SampledScriptInput();      // and the script's direction keys sampled, as headless does
 
     WebTestHook hook;
     bool initialised = false;
     std::int64_t clock = 0;
     int scriptConfirmKey = KeyC;
+    KeyAxes scriptAxes;
 
     std::unique_ptr<PageVoices> voices;
     std::unique_ptr<PageClock> page;

@@ -42,6 +42,12 @@ bool ReadsKeyboard(int input)
     return (input & keyboardInput) != 0;
 }
 
+int CrossAxis(bool negative, bool positive, int stick)
+{
+    if (negative == positive) return stick;
+    return positive ? stickFullDeflection : -stickFullDeflection;
+}
+
 }  // namespace
 
 WebInput::WebInput()
@@ -52,6 +58,7 @@ WebInput::WebInput()
 void WebInput::Update(const PageInput& input)
 {
     page = input;
+    keyAxes.Sample(KeyAxes::DownBits([this](int key) { return KeyIsDown(key) != 0; }));
 }
 
 // ---------------------------------------------------------------- reading
@@ -59,16 +66,6 @@ void WebInput::Update(const PageInput& input)
 int WebInput::KeyIsDown(int key) const
 {
     return key >= 0 && key < static_cast<int>(page.keys.size()) && page.keys[key] ? 1 : 0;
-}
-
-int WebInput::KeyboardDirections() const
-{
-    int bits = 0;
-    if (KeyIsDown(KeyDown) || KeyIsDown(KeyNum2)) bits |= PadDown;
-    if (KeyIsDown(KeyLeft) || KeyIsDown(KeyNum4)) bits |= PadLeft;
-    if (KeyIsDown(KeyRight) || KeyIsDown(KeyNum6)) bits |= PadRight;
-    if (KeyIsDown(KeyUp) || KeyIsDown(KeyNum8)) bits |= PadUp;
-    return bits;
 }
 
 void WebInput::PadAxes(int* x, int* y) const
@@ -116,7 +113,7 @@ int WebInput::PadButtons(int input) const
 {
     int bits = 0;
     if (ReadsKeyboard(input)) {
-        bits |= KeyboardDirections();
+        bits |= keyAxes.Directions();
         for (const auto& [bit, key] : keyForBit)
             if (KeyIsDown(key)) bits |= bit;
     }
@@ -128,17 +125,17 @@ void WebInput::PadStick(int input, int* x, int* y) const
 {
     *x = 0;
     *y = 0;
-    int directions = 0;
+    int cross = 0;
     if (ReadsPad1(input)) {
         PadAxes(x, y);
-        // The pad's cross counts as the stick pushed all the way.
-        directions = PadCross();
+        cross = PadCross();
     }
-    if (ReadsKeyboard(input)) directions |= KeyboardDirections();
-    const bool left = directions & PadLeft, right = directions & PadRight;
-    const bool up = directions & PadUp, down = directions & PadDown;
-    if (left != right) *x = left ? -stickFullDeflection : stickFullDeflection;
-    if (up != down) *y = up ? -stickFullDeflection : stickFullDeflection;
+    // An axis a direction key pushes reads full deflection that way; else the
+    // pad's cross counts as the stick pushed all the way; else the stick.
+    const int keyX = ReadsKeyboard(input) ? keyAxes.X() : 0;
+    const int keyY = ReadsKeyboard(input) ? keyAxes.Y() : 0;
+    *x = keyX != 0 ? keyX * stickFullDeflection : CrossAxis(cross & PadLeft, cross & PadRight, *x);
+    *y = keyY != 0 ? keyY * stickFullDeflection : CrossAxis(cross & PadUp, cross & PadDown, *y);
 }
 
 void WebInput::BindPadButtonToKey(int pad, int bit, int key)

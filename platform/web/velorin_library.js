@@ -17,7 +17,19 @@ mergeInto(LibraryManager.library, {
     textCanvas: null,
     channel: null,                  // a MessageChannel: the quickest way back from a yield
     channelWaiters: [],
+    blockedMusic: null,             // a streamed sound the page would not start before the player's first gesture
     ended: false,
+
+    // The player's first key or click lets the page sound: what was started meanwhile starts now.
+    onGesture: function() {
+      if (Velorin.audio && Velorin.audio.state === 'suspended') Velorin.audio.resume();
+      const music = Velorin.blockedMusic;
+      Velorin.blockedMusic = null;
+      if (music) {
+        const playing = music.play();
+        if (playing) playing.catch(function() {});
+      }
+    },
 
     // KeyboardEvent.code to the game's scan codes (the classic PC keyboard's).
     codeTable: {
@@ -89,7 +101,7 @@ mergeInto(LibraryManager.library, {
         Velorin.releasedKeys[code] = 0;
       }
       if (Velorin.keepsFromPage(event.code)) event.preventDefault();
-      if (Velorin.audio && Velorin.audio.state === 'suspended') Velorin.audio.resume();
+      Velorin.onGesture();
     }, true);
     window.addEventListener('keyup', function(event) {
       const code = Velorin.codeTable[event.code];
@@ -111,7 +123,7 @@ mergeInto(LibraryManager.library, {
       Velorin.mouseButtons |= 1 << event.button;
       Velorin.pressedButtons |= 1 << event.button;
       Velorin.releasedButtons &= ~(1 << event.button);
-      if (Velorin.audio && Velorin.audio.state === 'suspended') Velorin.audio.resume();
+      Velorin.onGesture();
     });
     window.addEventListener('mouseup', function(event) {
       const bit = 1 << event.button;
@@ -335,9 +347,14 @@ mergeInto(LibraryManager.library, {
       element.currentTime = 0;
       element.loop = !!loop;
       element.volume = gain;
-      // Before the player's first key or click the page may not play: it stays silent.
+      // Before the player's first key or click the page may not play: it starts then.
+      Velorin.blockedMusic = null;
       const playing = element.play();
-      if (playing) playing.catch(function() {});
+      if (playing) {
+        playing.catch(function(error) {
+          if (error && error.name === 'NotAllowedError') Velorin.blockedMusic = element;
+        });
+      }
       return;
     }
     if (!audio || !sound.buffer) return;
@@ -361,7 +378,10 @@ mergeInto(LibraryManager.library, {
   velorin_sound_stop__deps: ['$Velorin'],
   velorin_sound_stop: function(id, buffer) {
     const sound = Velorin.sounds[id];
-    if (sound && sound.element) sound.element.pause();
+    if (sound && sound.element) {
+      sound.element.pause();
+      if (Velorin.blockedMusic === sound.element) Velorin.blockedMusic = null;
+    }
     Velorin.stopVoice(id + ':' + buffer);
   },
 
@@ -424,6 +444,12 @@ mergeInto(LibraryManager.library, {
   velorin_test_seed: function() {
     const test = window.velorinTest;
     return test && typeof test.seed === 'number' ? test.seed : -1;
+  },
+
+  velorin_test_number: function(name) {
+    const test = window.velorinTest;
+    const value = test ? test[UTF8ToString(name)] : undefined;
+    return typeof value === 'number' ? value : (value === true ? 1 : -1);
   },
 
   // With the test hook on, the state after every frame is kept for the test:

@@ -38,7 +38,7 @@ TEST(WebInput, StickAndDirections)
         {"Nothing", PageInput{}, 0, 0, 0},
         {"RightArrow", Keys({KeyRight}), 1000, 0, PadRight},
         {"NumberPadUp", Keys({KeyNum8}), 0, -1000, PadUp},
-        {"OppositeArrowsCancel", Keys({KeyLeft, KeyRight}), 0, 0, PadLeft | PadRight},
+        {"OppositeArrowsTogetherRightWins", Keys({KeyLeft, KeyRight}), 1000, 0, PadRight},
         {"CrossDown", Pad({13}), 0, 1000, PadDown},
         {"StickInDeadZone", Pad({}, 0.2f, 0.0f), 0, 0, 0},
         {"StickFullRight", Pad({}, 1.0f, 0.0f), 1000, 0, PadRight},
@@ -54,6 +54,19 @@ TEST(WebInput, StickAndDirections)
         EXPECT_EQ(y, c.y) << c.name;
         EXPECT_EQ(input.PadButtons(InputKeyboardAndPad1), c.bits) << c.name;
     }
+}
+
+TEST(WebInput, TheLastPressedOfOppositeKeysSteers)
+{
+    WebInput input;
+    input.Update(Keys({KeyRight}));
+    input.Update(Keys({KeyRight, KeyLeft}));
+    int x = 0, y = 0;
+    input.PadStick(InputKeyboardAndPad1, &x, &y);
+    EXPECT_EQ(x, -1000);
+    input.Update(Keys({KeyRight}));
+    input.PadStick(InputKeyboardAndPad1, &x, &y);
+    EXPECT_EQ(x, 1000) << "letting go hands the axis back to the key still held";
 }
 
 TEST(WebInput, ConfirmIsButtonThreeOrItsKey)
@@ -72,7 +85,7 @@ TEST(WebInput, ConfirmIsButtonThreeOrItsKey)
 TEST(WebInput, FaceButtonsNumberedAsOnTheDesktop)
 {
     // X 1, Y 2, A 3, B 4: bit 0x10 << (n - 1).
-    const std::pair<int, int> buttons[] = {{2, 0x10}, {3, 0x20}, {0, 0x40}, {1, 0x80}, {9, 0x800}};
+    const std::pair<int, int> buttons[] = {{2, 0x10}, {3, 0x20}, {0, 0x40}, {1, 0x80}, {8, PadBack}, {9, PadStart}};
     for (const auto& [index, bit] : buttons) {
         WebInput input;
         input.Update(Pad({index}));
