@@ -23,7 +23,9 @@ public:
             now += 0.05;
             return;
         }
-        now = (std::floor(now / period) + 1.0) * period;   // the next vertical blank
+        // The next vertical blank: counted, so rounding never leaves the clock where it was.
+        while (blank * period <= now) ++blank;
+        now = blank * period;
     }
     // One frame of the game, then its pace.
     void Frame(FrameClock& clock)
@@ -35,6 +37,7 @@ public:
     }
 
     double now = 1000.0;
+    long long blank = 0;
     double period;
     double work;
     int waits = 0;

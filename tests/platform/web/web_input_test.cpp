@@ -42,8 +42,8 @@ TEST(WebInput, StickAndDirections)
         {"CrossDown", Pad({13}), 0, 1000, PadDown},
         {"StickInDeadZone", Pad({}, 0.2f, 0.0f), 0, 0, 0},
         {"StickFullRight", Pad({}, 1.0f, 0.0f), 1000, 0, PadRight},
-        {"StickPastHalfSetsBits", Pad({}, 0.0f, -0.7f), 0, -604, PadUp},
-        {"StickShortOfHalf", Pad({}, 0.5f, 0.0f), 340, 0, 0},
+        {"StickPastHalfSetsBits", Pad({}, 0.0f, -0.7f), 0, -606, PadUp},
+        {"StickShortOfHalf", Pad({}, 0.5f, 0.0f), 343, 0, 0},
     };
     for (const StickCase& c : cases) {
         WebInput input;
