@@ -14,8 +14,12 @@ endfunction()
 
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 
-velorin_web_sources(WEB_SOURCES platform platform/gl platform/mqo platform/web core app assets title play afterplay app/web)
-list(FILTER WEB_SOURCES EXCLUDE REGEX "/app/main\\.cpp$")
+velorin_web_sources(WEB_SOURCES platform platform/gl platform/mqo platform/web core assets title play afterplay app/web)
+# Of app/, the main loop and the scene switcher: the page has no command line,
+# finds its data where it packed it and starts no desktop launcher.
+foreach(name App FrameInput HeldScenes ProgramEntry)
+  list(APPEND WEB_SOURCES ${CMAKE_SOURCE_DIR}/app/${name}.cpp)
+endforeach()
 # The simulator's input scripts drive the page in tests.
 list(APPEND WEB_SOURCES ${CMAKE_SOURCE_DIR}/platform/headless/InputScript.cpp
   ${CMAKE_SOURCE_DIR}/platform/headless/InputState.cpp)
