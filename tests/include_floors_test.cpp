@@ -2,8 +2,9 @@
 // (assets, play, title, afterplay), then app. No folder includes one above it:
 // every #include of a checked folder's sources names one of the folders its
 // floor may see, game code includes nothing but platform/platform.h and the
-// standard library, and the GL renderer (platform/gl/) nothing of SDL. app/,
-// the top floor, is not checked.
+// standard library, the GL renderer (platform/gl/) nothing of SDL, and the
+// browser backend (platform/web/) nothing of SDL or of the window's backend.
+// app/, the top floor, is not checked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,7 +46,8 @@ enum class Libraries {
 };
 
 // What one folder's sources may include with quotes: these folders (a prefix
-// ending in '/') or these headers; and which libraries.
+// ending in '/'), the headers directly in a folder (a prefix ending in "/*")
+// or these headers; and which libraries.
 struct Floor {
     const char* folder;
     std::vector<std::string> allowed;
@@ -67,6 +69,9 @@ const Floor floors[] = {
     {"platform/mqo", {"platform/mqo/", platformHeader, "platform/AssetFile.h", "platform/AssetLimits.h"},
      Libraries::Any},
     {"platform/sdl", {"platform/"}, Libraries::Any},
+    // The page reads the simulator's input scripts when a test drives it.
+    {"platform/web", {"platform/web/", "platform/*", "platform/gl/", "platform/mqo/", "platform/headless/InputScript.h"},
+     Libraries::NoSdl},
 };
 
 bool Allowed(const Floor& floor, const Include& include)
@@ -80,7 +85,13 @@ bool Allowed(const Floor& floor, const Include& include)
         }
     }
     for (const std::string& allowed : floor.allowed) {
-        if (allowed.ends_with('/') ? StartsWith(include.path, allowed) : include.path == allowed) return true;
+        if (allowed.ends_with("/*")) {
+            const std::string folder = allowed.substr(0, allowed.size() - 1);
+            if (StartsWith(include.path, folder) && include.path.find('/', folder.size()) == std::string::npos)
+                return true;
+        } else if (allowed.ends_with('/') ? StartsWith(include.path, allowed) : include.path == allowed) {
+            return true;
+        }
     }
     return false;
 }
@@ -176,6 +187,18 @@ TEST(IncludeFloorsChecker, TheRendererTakesGlButNoSdl)
     EXPECT_FALSE(Allowed(gl, Include{false, "SDL.h"}));
     EXPECT_FALSE(Allowed(gl, Include{false, "SDL_image.h"}));
     EXPECT_FALSE(Allowed(gl, Include{true, "platform/sdl/GameWindow.h"}));
+}
+
+TEST(IncludeFloorsChecker, TheBrowserBackendTakesTheSharedPlatformButNotTheWindows)
+{
+    const Floor& web = FloorOf("platform/web");
+    EXPECT_TRUE(Allowed(web, Include{true, "platform/PadInput.h"}));
+    EXPECT_TRUE(Allowed(web, Include{true, "platform/gl/GlRenderer.h"}));
+    EXPECT_TRUE(Allowed(web, Include{false, "emscripten/html5.h"}));
+    EXPECT_FALSE(Allowed(web, Include{true, "platform/sdl/InputReader.h"}));
+    EXPECT_FALSE(Allowed(web, Include{true, "platform/headless/HeadlessBackend.h"}));
+    EXPECT_FALSE(Allowed(web, Include{true, "core/GameState.h"}));
+    EXPECT_FALSE(Allowed(web, Include{false, "SDL.h"}));
 }
 
 }  // namespace

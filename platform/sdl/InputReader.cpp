@@ -80,10 +80,7 @@ bool IgnoredByAnyKey(int scancode)
     }
 }
 
-constexpr int fullDeflection = stickFullDeflection;
-constexpr int directionThreshold = stickDirectionThreshold;
 constexpr int triggerThreshold = 8000;
-constexpr int keyboardInput = 0x1000;
 // After the window gets the focus back, keys held through the switch report
 // themselves as pressed (at once, or with the system's key repeat, a few
 // hundredths of a second later). A key coming down in these first frames
@@ -106,11 +103,6 @@ constexpr ButtonBit controllerButtons[] = {
 };
 constexpr int maximumRawButtons = 24;
 
-int ButtonBitOf(int number)
-{
-    return 0x10 << (number - 1);
-}
-
 // The pad bit of a controller button: its direction or its button bit; 0 for none.
 int ControllerBit(Uint8 button)
 {
@@ -122,7 +114,7 @@ int ControllerBit(Uint8 button)
     default: break;
     }
     for (const ButtonBit& b : controllerButtons)
-        if (b.button == button) return ButtonBitOf(b.number);
+        if (b.button == button) return PadInput::ButtonBit(b.number);
     return 0;
 }
 
@@ -134,23 +126,6 @@ int HatDirections(Uint8 hat)
     if (hat & SDL_HAT_RIGHT) bits |= PadRight;
     if (hat & SDL_HAT_UP) bits |= PadUp;
     return bits;
-}
-
-bool ReadsPad1(int input)
-{
-    return (input & 0xFF) == Pad1;
-}
-
-bool ReadsKeyboard(int input)
-{
-    return (input & keyboardInput) != 0;
-}
-
-// One axis of the pad's cross: full deflection when one of its two directions is held.
-int CrossAxis(bool negative, bool positive, int stick)
-{
-    if (negative == positive) return stick;
-    return positive ? fullDeflection : -fullDeflection;
 }
 
 }  // namespace
@@ -165,14 +140,12 @@ InputReader::~InputReader()
 void InputReader::Open()
 {
     keys.Clear();
-    keyAxes = KeyAxes();
+    rules = PadInput();
     heldOver.reset();
     focusSettleLeft = 0;
     mouseButtons.Clear();
     padTaps = 0;
     mouseInside = SDL_GetMouseFocus() != nullptr;
-    keyForBit.clear();
-    keyForBit[PadConfirm] = KeyC;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         SDL_Log("INPUT: no game controller support: %s", SDL_GetError());
     OpenFirstPad();
@@ -218,7 +191,7 @@ void InputReader::StartEvents()
 
 void InputReader::EndEvents()
 {
-    keyAxes.Sample(KeyAxes::DownBits([this](int key) { return KeyIsDown(key) != 0; }));
+    rules.SampleKeys([this](int key) { return KeyIsDown(key) != 0; });
 }
 
 void InputReader::PressKey(SDL_Scancode code, bool repeat)
@@ -257,7 +230,7 @@ void InputReader::NotePadTap(const SDL_Event& event)
         padTaps |= ControllerBit(event.cbutton.button);
     if (joystick && event.type == SDL_JOYBUTTONDOWN && event.jbutton.which == padId &&
         event.jbutton.button < maximumRawButtons)
-        padTaps |= ButtonBitOf(event.jbutton.button + 1);
+        padTaps |= PadInput::ButtonBit(event.jbutton.button + 1);
 }
 
 void InputReader::HandleEvent(const SDL_Event& event)
@@ -344,62 +317,37 @@ int InputReader::PadCross() const
     return 0;
 }
 
-int InputReader::PadOnlyButtons() const
+PadReport InputReader::Pad() const
 {
-    int bits = PadCross();
+    PadReport pad;
+    pad.cross = PadCross();
     if (controller) {
         for (const ButtonBit& b : controllerButtons)
-            if (SDL_GameControllerGetButton(controller, b.button)) bits |= ButtonBitOf(b.number);
+            if (SDL_GameControllerGetButton(controller, b.button)) pad.buttons |= PadInput::ButtonBit(b.number);
     } else if (joystick) {
         const int count = std::min(SDL_JoystickNumButtons(joystick), maximumRawButtons);
         for (int i = 0; i < count; ++i)
-            if (SDL_JoystickGetButton(joystick, i)) bits |= ButtonBitOf(i + 1);
+            if (SDL_JoystickGetButton(joystick, i)) pad.buttons |= PadInput::ButtonBit(i + 1);
     }
-    int x = 0, y = 0;
-    PadAxes(&x, &y);
-    if (y >= directionThreshold) bits |= PadDown;
-    if (x <= -directionThreshold) bits |= PadLeft;
-    if (x >= directionThreshold) bits |= PadRight;
-    if (y <= -directionThreshold) bits |= PadUp;
-    return bits;
+    PadAxes(&pad.stickX, &pad.stickY);
+    return pad;
 }
 
 int InputReader::PadButtons(int input) const
 {
-    int bits = 0;
-    if (ReadsKeyboard(input)) {
-        bits |= keyAxes.Directions();
-        for (const auto& [bit, key] : keyForBit)
-            if (KeyIsDown(key)) bits |= bit;
-    }
-    if (ReadsPad1(input)) bits |= PadOnlyButtons() | padTaps;
-    return bits;
+    PadReport pad = Pad();
+    pad.buttons |= padTaps;
+    return rules.PadButtons(input, pad, [this](int key) { return KeyIsDown(key) != 0; });
 }
 
 void InputReader::PadStick(int input, int* x, int* y) const
 {
-    *x = 0;
-    *y = 0;
-    int cross = 0;
-    if (ReadsPad1(input)) {
-        PadAxes(x, y);
-        cross = PadCross();
-    }
-    // An axis a direction key pushes reads full deflection that way; else the
-    // pad's cross counts as the stick pushed all the way; else the stick.
-    const int keyX = ReadsKeyboard(input) ? keyAxes.X() : 0;
-    const int keyY = ReadsKeyboard(input) ? keyAxes.Y() : 0;
-    *x = keyX != 0 ? keyX * fullDeflection : CrossAxis(cross & PadLeft, cross & PadRight, *x);
-    *y = keyY != 0 ? keyY * fullDeflection : CrossAxis(cross & PadUp, cross & PadDown, *y);
+    rules.PadStick(input, Pad(), x, y);
 }
 
 void InputReader::BindPadButtonToKey(int pad, int bit, int key)
 {
-    if (pad != Pad1 || bit == 0) return;
-    if (key <= 0)
-        keyForBit.erase(bit);
-    else
-        keyForBit[bit] = key;
+    rules.BindPadButtonToKey(pad, bit, key);
 }
 
 int InputReader::AnyInputDown(int flags) const
@@ -409,7 +357,7 @@ int InputReader::AnyInputDown(int flags) const
             if (keys.IsDown(static_cast<std::size_t>(code)) && !IgnoredByAnyKey(code)) return 1;
     }
     if ((flags & InputPads) && HasPad()) {
-        if ((PadOnlyButtons() | padTaps) != 0) return 1;
+        if ((PadInput::PadBits(Pad()) | padTaps) != 0) return 1;
         if (controller) {
             for (const auto axis : {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT})
                 if (SDL_GameControllerGetAxis(controller, axis) > triggerThreshold) return 1;

@@ -11,13 +11,12 @@
 // thread only.
 #pragma once
 
-#include "platform/KeyAxes.h"
+#include "platform/PadInput.h"
 #include "platform/sdl/TapLatch.h"
 
 #include <SDL.h>
 
 #include <bitset>
-#include <map>
 
 class InputReader {
 public:
@@ -51,13 +50,13 @@ private:
     void ReleaseKey(SDL_Scancode code);
     void NotePadTap(const SDL_Event& event);
     int PadCross() const;           // pad 1's cross (or hat) as direction bits
-    int PadOnlyButtons() const;     // pad 1's directions and buttons, no keyboard
+    PadReport Pad() const;          // pad 1's cross, buttons and stick, no keyboard
     void PadAxes(int* x, int* y) const;
     void OpenFirstPad();
     void ClosePad();
 
     TapLatch<SDL_NUM_SCANCODES> keys;
-    KeyAxes keyAxes;
+    PadInput rules;                            // direction keys, bound keys and the pad combined
     std::bitset<SDL_NUM_SCANCODES> heldOver;   // held through a focus switch, not yet let go
     int focusSettleLeft = 0;                   // frames in which a key coming down was held before
     TapLatch<32> mouseButtons;                 // by SDL button number - 1
@@ -66,5 +65,4 @@ private:
     SDL_GameController* controller = nullptr;
     SDL_Joystick* joystick = nullptr;   // a pad SDL has no controller mapping for
     SDL_JoystickID padId = -1;
-    std::map<int, int> keyForBit;       // pad 1's button bits set by a keyboard key
 };

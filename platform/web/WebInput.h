@@ -1,19 +1,17 @@
 // The keyboard, game pad 1 and the mouse as the game reads them in a page,
-// by the desktop's rules: the arrow keys and the number pad as full
-// deflection, opposite keys resolved by KeyAxes (the last pressed steers),
-// the first connected game pad as pad 1 (the standard mapping's buttons
-// numbered as the desktop numbers them: A or cross is button 3, the confirm
-// button, Back 7, Start 8), its cross as the stick pushed all the way, its
-// stick through the shared dead zone, a bound key for the confirm bit. The
-// page's events are gathered by the browser side, which keeps taps shorter
-// than a frame; Update takes one snapshot a frame. Owned by WebBackend.
+// by the desktop's rules (PadInput, shared with the window): the direction
+// keys through KeyAxes (the last pressed steers), the first connected game
+// pad as pad 1 (the standard mapping's buttons numbered as the desktop
+// numbers them: A or cross is button 3, the confirm button, Back 7, Start 8),
+// its stick through the shared dead zone, a bound key for the confirm bit.
+// The page's events are gathered by the browser side, which keeps taps
+// shorter than a frame; Update takes one snapshot a frame. Owned by WebBackend.
 #pragma once
 
-#include "platform/KeyAxes.h"
+#include "platform/PadInput.h"
 
 #include <array>
 #include <bitset>
-#include <map>
 
 // What the page holds down at one moment.
 struct PageInput {
@@ -26,8 +24,6 @@ struct PageInput {
 
 class WebInput {
 public:
-    WebInput();
-
     void Update(const PageInput& input);
 
     int KeyIsDown(int key) const;
@@ -37,11 +33,9 @@ public:
     int AnyInputDown(int flags) const;
 
 private:
-    int PadCross() const;             // the standard mapping's cross as direction bits
-    int PadOnlyButtons() const;       // pad 1's directions and buttons, no keyboard
-    void PadAxes(int* x, int* y) const;
+    PadReport Pad() const;            // pad 1 as the game names its cross, buttons and stick
+    bool IsKeyDown(int key) const { return KeyIsDown(key) != 0; }
 
     PageInput page;
-    KeyAxes keyAxes;
-    std::map<int, int> keyForBit;     // pad 1's button bits set by a keyboard key
+    PadInput rules;
 };

@@ -93,9 +93,15 @@ mergeInto(LibraryManager.library, {
     Velorin.keys = new Uint8Array(256);
     Velorin.pressedKeys = new Uint8Array(256);
     Velorin.releasedKeys = new Uint8Array(256);
+    Velorin.heldOver = new Uint8Array(256);
     window.addEventListener('keydown', function(event) {
       const code = Velorin.codeTable[event.code];
-      if (code !== undefined) {
+      // A key repeating that never came down here was held when the page got
+      // the focus back: as in the window, it counts once let go and pressed
+      // again. (Browsers send no fresh press for keys held through a focus
+      // change, only the repeats.)
+      if (code !== undefined && event.repeat && !Velorin.keys[code]) Velorin.heldOver[code] = 1;
+      if (code !== undefined && !Velorin.heldOver[code]) {
         Velorin.keys[code] = 1;
         Velorin.pressedKeys[code] = 1;
         Velorin.releasedKeys[code] = 0;
@@ -106,7 +112,9 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('keyup', function(event) {
       const code = Velorin.codeTable[event.code];
       // A key pressed and let go between two frames is still seen down for one frame.
-      if (code !== undefined) {
+      if (code !== undefined && Velorin.heldOver[code]) {
+        Velorin.heldOver[code] = 0;
+      } else if (code !== undefined) {
         if (Velorin.pressedKeys[code]) Velorin.releasedKeys[code] = 1;
         else Velorin.keys[code] = 0;
       }
@@ -117,6 +125,7 @@ mergeInto(LibraryManager.library, {
       Velorin.keys.fill(0);
       Velorin.pressedKeys.fill(0);
       Velorin.releasedKeys.fill(0);
+      Velorin.heldOver.fill(0);
       Velorin.mouseButtons = Velorin.pressedButtons = Velorin.releasedButtons = 0;
     });
     canvas.addEventListener('mousedown', function(event) {

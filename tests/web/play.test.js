@@ -1,7 +1,8 @@
 // A player's first minutes in the page, with the real keyboard: the loading
 // logo, then the title; New Start and the rule screen lead to stage 0 with
 // its field, piece, goal and caption drawn; a stroke with the arrow keys
-// reaches the goal zone; Esc saves, and after a reload the title offers
+// reaches the goal zone (a key held through the page getting the focus back
+// does not); Esc saves, and after a reload the title offers
 // Continue. Any console error fails the test.
 'use strict';
 
@@ -70,7 +71,19 @@ test('loading, title, stage 0, a stroke to the goal, Esc, and Continue after a r
     assert.ok(stage.count(1130, 270, 1280, 450, (r, g, b) => r > 150 && g > 100 && b < 100) > 2000, 'the goal');
     assert.ok(stage.count(960, 565, 1260, 625, (r, g, b) => r > 180 && g > 160 && b < 100) > 500, 'the caption');
 
-    // 4. A stroke to the right with the arrow key, held until the head is in the goal zone.
+    // 4. A key held through the page getting the focus back (the browser sends
+    // only its repeats) draws nothing until it is let go and pressed again.
+    const before = await state(page);
+    await page.evaluate(() => {
+      for (let i = 0; i < 5; ++i)
+        window.dispatchEvent(new KeyboardEvent('keydown', { code: 'ArrowRight', key: 'ArrowRight', repeat: true }));
+    });
+    await waitForState(page, (s) => s.frame >= before.frame + 20, 'twenty frames with the held-over key');
+    const heldOver = await state(page);
+    await page.evaluate(() => window.dispatchEvent(new KeyboardEvent('keyup', { code: 'ArrowRight', key: 'ArrowRight' })));
+    assert.strictEqual(heldOver.head.pieces, 0, `a held-over key lays no rail: ${JSON.stringify(heldOver)}`);
+
+    // 5. A stroke to the right with the arrow key, held until the head is in the goal zone.
     await page.keyboard.down('ArrowRight');
     const arrived = await waitForState(page, (s) => !s.head || s.head.state === RailArrived || s.scene !== Scene.play,
                                        'the rail head in the goal zone', 60000);
@@ -78,13 +91,13 @@ test('loading, title, stage 0, a stroke to the goal, Esc, and Continue after a r
     assert.ok(arrived.head && arrived.head.state === RailArrived, `the rail reached the goal zone: ${JSON.stringify(arrived)}`);
     assert.ok(arrived.head.pieces > 200, 'the stroke laid its pieces on the way');
 
-    // 5. Esc quits and saves: the page's storage holds the progress file.
+    // 6. Esc quits and saves: the page's storage holds the progress file.
     await press(page, 'Escape');
     await waitFor(page, () => window.velorinEnded, 'the game to end', 60000);
     const kept = await page.evaluate(() => window.localStorage.getItem('velorin/StageData.dat'));
     assert.strictEqual(kept, '0', 'the progress file is kept: stage 0, as stage x 256');
 
-    // 6. After a reload the title offers Continue.
+    // 7. After a reload the title offers Continue.
     await page.reload();
     const again = await waitForState(page, (s) => s.scene === Scene.title, 'the title after the reload');
     assert.strictEqual(again.progressFound, true, 'the progress file is found again');
