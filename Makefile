@@ -64,7 +64,9 @@ web: web-deps
 	@$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 
 # GUI tests need a display: without one, the suite runs under a virtual X server.
-test: build web
+# The page is built first: its packages bring node, which the configuration
+# needs to find to register the browser tests.
+test: web build
 	@if [ -n "$$DISPLAY" ]; then \
 		cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS); \
 	else \
