@@ -22,7 +22,7 @@ foreach(name App FrameInput HeldScenes ProgramEntry)
 endforeach()
 # The simulator's input scripts drive the page in tests.
 list(APPEND WEB_SOURCES ${CMAKE_SOURCE_DIR}/platform/headless/InputScript.cpp
-  ${CMAKE_SOURCE_DIR}/platform/headless/InputState.cpp)
+  ${CMAKE_SOURCE_DIR}/platform/headless/InputState.cpp ${CMAKE_SOURCE_DIR}/platform/headless/QuotedToken.cpp)
 
 add_executable(velorin ${WEB_SOURCES})
 target_include_directories(velorin PRIVATE ${CMAKE_SOURCE_DIR})
