@@ -41,8 +41,10 @@ private:
     void (*previousInt)(int) = SIG_DFL;
 };
 
+}  // namespace
+
 // A window closed (or a termination signal) after play was created keeps the
-// stage reached: the progress file gets what the closing state would write.
+// stage reached.
 void SaveOnClose()
 {
     if (!Game.PlayCreated) return;
@@ -51,8 +53,6 @@ void SaveOnClose()
     ReportSaveFailure(reason);
     Game.ExitStatus = saveFailureStatus;
 }
-
-}  // namespace
 
 int RunProgram(const std::function<bool()>& afterFrame)
 {

@@ -12,3 +12,9 @@
 // created. Returns the process's exit status: 0, or 1 when the platform could
 // not start or the progress could not be saved.
 int RunProgram(const std::function<bool()>& afterFrame = {});
+
+// What closing the window does to the progress, for a program that learns of
+// its end outside the main loop (a browser tab closing): once play was
+// created, the progress file gets what the closing state would write; a
+// failure is reported on standard error and sets the exit status.
+void SaveOnClose();

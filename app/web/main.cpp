@@ -2,8 +2,10 @@
 // system at /velorin (its data/ packaged beside the program). With the page's
 // test hook on (window.velorinTest), input comes from the test's script, the
 // seed is the test's, and the state after every frame goes back to the test.
+// A tab closing while the game runs saves as the window's close box does.
 #include "app/ProgramEntry.h"
 #include "app/web/FrameProbe.h"
+#include "core/GameState.h"
 #include "platform/PlatformBackend.h"
 #include "platform/web/BrowserCalls.h"
 #include "platform/web/WebBackend.h"
@@ -31,7 +33,20 @@ WebTestHook ReadTestHook()
     return hook;
 }
 
+// The backend while the game runs; the page's closing finds it here.
+WebBackend* runningBackend = nullptr;
+
 }  // namespace
+
+// Called by the page as it goes away (closed, reloaded or left), between two
+// frames of the main loop: the main loop never runs again, so the save the
+// close box would make happens here, and goes to storage at once.
+extern "C" void velorin_page_closing()
+{
+    if (!runningBackend || Game.ExitNow) return;
+    SaveOnClose();
+    runningBackend->KeepProgress();
+}
 
 int main()
 {
@@ -40,6 +55,7 @@ int main()
     auto backend = std::make_unique<WebBackend>(ReadTestHook());
     WebBackend* const web = backend.get();
     PlatformUseBackend(std::move(backend));
+    runningBackend = web;
     bool railLaid = false;
     const int status = RunProgram([&]() {
         if (!testing) return true;
@@ -51,6 +67,7 @@ int main()
         velorin_report_frame(FrameProbe::StateJson(web->FrameCount(), web->FrameWorkMs()).c_str());
         return true;
     });
+    runningBackend = nullptr;
     PlatformUseBackend(nullptr);
     velorin_game_ended();
     return status;

@@ -34,6 +34,12 @@ void ProgressStore::Restore()
     std::fclose(file);
 }
 
+void ProgressStore::KeepWhole()
+{
+    kept.reset();
+    Keep();
+}
+
 void ProgressStore::Keep()
 {
     const std::optional<std::string> bytes = ReadFile();

@@ -14,6 +14,9 @@ public:
 
     void Restore();
     void Keep();
+    // Stores the file whatever storage is thought to hold (something else may
+    // have changed it): for the last chance, as the page goes away.
+    void KeepWhole();
 
 private:
     std::optional<std::string> ReadFile() const;

@@ -43,6 +43,8 @@ public:
     std::int64_t FrameCount() const { return clock; }
     // How long the last frame took to make, in milliseconds.
     double FrameWorkMs() const { return frameClock.LastWorkMs(); }
+    // Stores the progress file in the browser's storage now.
+    void KeepProgress() { progress.KeepWhole(); }
 
     // ---- set-up
     void SetWindowedMode(int windowed) override;

@@ -36,7 +36,7 @@ target_link_options(velorin PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
   -sENVIRONMENT=web
-  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_velorin_page_closing']"
   --js-library ${WEB_LIBRARY}
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/velorin/data")
 set_property(TARGET velorin APPEND PROPERTY LINK_DEPENDS ${WEB_LIBRARY})

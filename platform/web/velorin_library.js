@@ -120,6 +120,10 @@ mergeInto(LibraryManager.library, {
       }
       if (Velorin.keepsFromPage(event.code)) event.preventDefault();
     }, true);
+    // The page going away ends the game as the window's close box does.
+    window.addEventListener('pagehide', function() {
+      if (Module['_velorin_page_closing']) Module['_velorin_page_closing']();
+    });
     // Keys held when the page loses the focus are released, as a window's are.
     window.addEventListener('blur', function() {
       Velorin.keys.fill(0);

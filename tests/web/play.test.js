@@ -2,8 +2,8 @@
 // logo, then the title; New Start and the rule screen lead to stage 0 with
 // its field, piece, goal and caption drawn; a stroke with the arrow keys
 // reaches the goal zone (a key held through the page getting the focus back
-// does not); Esc saves, and after a reload the title offers
-// Continue. Any console error fails the test.
+// does not); Esc saves, and after a reload the title offers Continue;
+// leaving the page in a stage saves too. Any console error fails the test.
 'use strict';
 
 const assert = require('node:assert');
@@ -101,6 +101,20 @@ test('loading, title, stage 0, a stroke to the goal, Esc, and Continue after a r
     await page.reload();
     const again = await waitForState(page, (s) => s.scene === Scene.title, 'the title after the reload');
     assert.strictEqual(again.progressFound, true, 'the progress file is found again');
+
+    // 8. Leaving the page once play has started saves, as the window's close
+    // box does: with storage emptied in the middle of a stage, a reload still
+    // finds the progress file.
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    await press(page, 'Enter');
+    await waitForState(page, (s) => s.scene === Scene.rule || s.scene === Scene.play, 'the way back to play');
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    if ((await state(page)).scene === Scene.rule) await press(page, 'Space');
+    await waitForState(page, (s) => s.scene === Scene.play && s.head, 'stage 0 again');
+    await page.evaluate(() => window.localStorage.clear());
+    await page.reload();
+    const left = await waitForState(page, (s) => s.scene === Scene.title, 'the title after leaving a stage');
+    assert.strictEqual(left.progressFound, true, 'leaving the page in a stage saved the progress file');
     assert.deepStrictEqual(game.errors, [], 'console errors');
   } finally {
     await game.close();
