@@ -59,17 +59,27 @@ test('loading, title, stage 0, a stroke to the goal, Esc, and Continue after a r
     await press(page, 'Space');
     const play = await waitForState(page, (s) => s.scene === Scene.play && s.head, 'stage 0');
     assert.strictEqual(play.stage, 0);
-    await new Promise((resolve) => setTimeout(resolve, 1000));
-    const stage = await screenshot(page);
-    stage.save(path.join(shots, 'velorin-web-stage0.png'));
     // The field's background all over (no black left), the piece on the left,
     // the obstacle in the middle, the golden goal on the right, the yellow
-    // caption above the stage counter at the bottom right.
-    assert.ok(stage.brightCount(200, 40, 500, 240, 12) > 0.9 * 300 * 200, 'the field');
-    assert.ok(stage.brightCount(90, 300, 190, 400, 120) > 1500, 'the piece');
-    assert.ok(stage.count(590, 310, 690, 410, (r, g, b) => r > 150 && b > 80 && g < 120) > 200, 'the obstacle');
-    assert.ok(stage.count(1130, 270, 1280, 450, (r, g, b) => r > 150 && g > 100 && b < 100) > 2000, 'the goal');
-    assert.ok(stage.count(960, 565, 1260, 625, (r, g, b) => r > 180 && g > 160 && b < 100) > 500, 'the caption');
+    // caption above the stage counter at the bottom right. The goal turns, and
+    // shows little gold edge-on: the picture is awaited with its face turned
+    // towards the player.
+    const parts = {
+      'the field': (shot) => shot.brightCount(200, 40, 500, 240, 12) > 0.9 * 300 * 200,
+      'the piece': (shot) => shot.brightCount(90, 300, 190, 400, 120) > 1500,
+      'the obstacle': (shot) => shot.count(590, 310, 690, 410, (r, g, b) => r > 150 && b > 80 && g < 120) > 200,
+      'the goal': (shot) => shot.count(1130, 270, 1280, 450, (r, g, b) => r > 150 && g > 100 && b < 100) > 2000,
+      'the caption': (shot) => shot.count(960, 565, 1260, 625, (r, g, b) => r > 180 && g > 160 && b < 100) > 500,
+    };
+    const missing = (shot) => Object.keys(parts).filter((name) => !parts[name](shot));
+    let stage = null;
+    try {
+      stage = await waitForPicture(page, (shot) => missing(shot).length === 0, 'stage 0 drawn whole', 30000);
+    } catch (error) {
+      stage = await screenshot(page);
+    }
+    stage.save(path.join(shots, 'velorin-web-stage0.png'));
+    assert.deepStrictEqual(missing(stage), [], 'parts of stage 0 not drawn');
 
     // 4. A key held through the page getting the focus back (the browser sends
     // only its repeats) draws nothing until it is let go and pressed again.
