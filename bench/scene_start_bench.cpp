@@ -9,7 +9,9 @@
 // (the swap waits for the renderer), so a frame's time is its whole cost.
 // The bench moves the game on by itself: after some title frames it starts the
 // rule screen (scene 3), after some of those, play (scene 5), as confirming
-// would. Needs a display: run under xvfb-run. Usage: scene_start_bench [runs]
+// would. Prints each run, then the medians over the runs of the first
+// frame against the later ones. Needs a display: run under xvfb-run.
+// Usage: scene_start_bench [runs]
 #include "app/App.h"
 #include "core/GameState.h"
 #include "platform/PlatformBackend.h"
@@ -143,12 +145,18 @@ int main(int argc, char** argv)
     if (chdir(VELORIN_SOURCE_DIR) != 0) return 1;
     std::printf("%-4s %12s %12s %10s %12s %12s %8s %12s %12s %8s\n", "run", "construct_ms", "loading_ms", "rss_MB",
                 "title_first", "title_later", "ratio", "play_first", "play_later", "ratio");
+    std::vector<double> titleRatios, playRatios;
     for (int r = 1; r <= runs; ++r) {
         const Run run = RunGame();
+        titleRatios.push_back(run.title.First() / run.title.Later());
+        playRatios.push_back(run.play.First() / run.play.Later());
         std::printf("%-4d %12.1f %12.1f %10.1f %12.2f %12.2f %8.2f %12.2f %12.2f %8.2f\n", r, run.constructMs,
                     run.loadingMs, run.residentMb, run.title.First(), run.title.Later(),
                     run.title.First() / run.title.Later(), run.play.First(), run.play.Later(),
                     run.play.First() / run.play.Later());
     }
+    // One frame is easily caught by another process on a busy machine: the median over runs tells.
+    std::printf("median over %d runs: first frame / later frames: title %.2f, play %.2f\n", runs,
+                Median(titleRatios), Median(playRatios));
     return 0;
 }

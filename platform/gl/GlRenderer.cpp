@@ -77,6 +77,47 @@ void GlRenderer::Finish()
     glFinish();
 }
 
+void GlRenderer::Warm()
+{
+    if (!CanDraw()) return;
+    Flush();
+    images.UploadPending();
+    // 1. Every model, whole and fading, in front of the default camera.
+    const ModelScene scene = Scene();
+    std::vector<ModelEntry>& entries = models.Entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const int handle = ModelStore::handleBase + static_cast<int>(i);
+        for (const float opacity : {1.0f, 0.5f})
+            for (const bool whole : {false, true}) modelRenderer.Warm(models, handle, Vec3{}, opacity, whole, scene);
+    }
+    // 2. The pictures' shaders: plain, see-through and faded, on screen and as billboards.
+    WarmSprites();
+    // 3. Nothing of it shows.
+    Clear();
+}
+
+void GlRenderer::WarmSprites()
+{
+    const int warmImages[2] = {images.AnyWithAlpha(true), images.AnyWithAlpha(false)};
+    const SpriteBlend blends[3] = {{BlendMode::None, 0}, {BlendMode::Alpha, 255}, {BlendMode::Alpha, 128}};
+    const SpriteVertex quad[4] = {Corner(0, 0, 0, 0, 0), Corner(64, 0, 0, 1, 0), Corner(0, 64, 0, 0, 1),
+                                  Corner(64, 64, 0, 1, 1)};
+    const Mat4 screen = Mat4::ScreenPixels(static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+    for (const int image : warmImages) {
+        if (image == -1) continue;
+        for (const SpriteBlend blend : blends) {
+            for (const bool transparent : {true, false}) {
+                SpritePicture picture = SpriteOf(image, transparent);
+                for (const bool exact : {true, false}) {
+                    picture.exact = exact;
+                    sprites.Draw(screen, quad, picture, blend, false, false);
+                }
+                sprites.Draw(viewProjection, quad, picture, blend, true, true);
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------- settings
 
 void GlRenderer::SetLighting(bool enable)

@@ -40,6 +40,11 @@ public:
     // ---- context hand-over
     void UploadPending();   // pictures loaded while another thread drew
     void Finish();          // everything gathered drawn and the GPU idle
+    // Readies everything loaded so far for drawing: pictures and models on the
+    // GPU, and every shader the frames use built and run once (a software
+    // renderer compiles its pipelines on first use), then clears the window.
+    // Done once loading ends, so a scene's first frame is no slower than the next.
+    void Warm();
 
     // ---- settings
     void SetLighting(bool enable);
@@ -90,6 +95,7 @@ private:
     ModelScene Scene() const;
     void UpdateCamera();
     void DrawScreenQuad(const SpriteVertex quad[4], SpritePicture picture);
+    void WarmSprites();
     // Whether a picture of this size drawn with its top left at (x, y), unscaled
     // and unturned, lands texel for pixel in the window.
     bool PixelExact(float x, float y, float width, float height, int pictureWidth, int pictureHeight) const;

@@ -70,6 +70,13 @@ void ImageStore::Upload(Entry& entry)
     entry.pending.shrink_to_fit();
 }
 
+int ImageStore::AnyWithAlpha(bool withAlpha) const
+{
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].width > 0 && entries[i].hasAlpha == withAlpha) return handleBase + static_cast<int>(i);
+    return -1;
+}
+
 void ImageStore::UploadPending()
 {
     for (Entry& entry : entries)

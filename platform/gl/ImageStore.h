@@ -21,6 +21,8 @@ public:
     // The texture to draw with (uploading it first if it waited); 0 for a bad handle.
     GLuint Texture(int handle);
     void UploadPending();
+    // The handle of some picture with (or without) see-through texels; -1 when there is none.
+    int AnyWithAlpha(bool withAlpha) const;
     // Deletes every texture (with the context) and forgets every handle.
     void ReleaseAll(bool haveContext);
 

@@ -356,6 +356,23 @@ bool ModelRenderer::FlushLayered(const ModelEntry& entry, const ModelScene& scen
     return true;
 }
 
+void ModelRenderer::Warm(ModelStore& store, int handle, Vec3 at, float opacity, bool wholeTransform,
+                         const ModelScene& scene)
+{
+    if (!store.Find(handle)) return;
+    Flush(store, scene);
+    queuedModel = handle;
+    queuedOpacity = opacity;
+    instances.clear();
+    offsetsOnly = !wholeTransform;
+    if (offsetsOnly)
+        instances.assign({at.x, at.y, at.z});
+    else
+        AppendFullTransform(instances, at, Vec3{}, Vec3{1.0f, 1.0f, 1.0f});
+    queuedCount = 1;
+    Flush(store, scene);
+}
+
 void ModelRenderer::Flush(ModelStore& store, const ModelScene& scene)
 {
     GLsizei count = static_cast<GLsizei>(queuedCount);

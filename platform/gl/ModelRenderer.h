@@ -45,6 +45,11 @@ public:
     void Queue(ModelStore& store, int handle);
     // Draws everything gathered; call before any other drawing or state change.
     void Flush(ModelStore& store, const ModelScene& scene);
+    // Draws the model once at the given place and opacity, only moved or with a
+    // whole transform, leaving its own transform and opacity as they were: its
+    // GPU data, shaders and the software renderer's compiled pipelines are in
+    // place for the frames after.
+    void Warm(ModelStore& store, int handle, Vec3 at, float opacity, bool wholeTransform, const ModelScene& scene);
     int QueuedModel() const { return queuedModel; }
     // Additive models drawn flat and only moved (the rail) go through a layer
     // kept between frames (AdditiveLayer); off, every draw is drawn anew.

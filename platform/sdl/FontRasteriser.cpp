@@ -28,20 +28,25 @@ FontRasteriser::~FontRasteriser()
     Release();
 }
 
+void FontRasteriser::FindFont()
+{
+    if (triedFont) return;
+    triedFont = true;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        SDL_Log("TEXT: SDL_ttf does not start: %s", TTF_GetError());
+        return;
+    }
+    fontPath = FontFinder::JapaneseFontPath();
+    if (fontPath.empty()) SDL_Log("TEXT: fontconfig knows no font, text is not drawn");
+}
+
 TTF_Font* FontRasteriser::Font(int pixels)
 {
     const auto found = fonts.find(pixels);
     if (found != fonts.end()) return found->second;
-    if (!triedFont) {
-        // Found on first use: fontconfig's start-up would otherwise delay the first picture.
-        triedFont = true;
-        if (!TTF_WasInit() && TTF_Init() != 0) {
-            SDL_Log("TEXT: SDL_ttf does not start: %s", TTF_GetError());
-            return nullptr;
-        }
-        fontPath = FontFinder::JapaneseFontPath();
-        if (fontPath.empty()) SDL_Log("TEXT: fontconfig knows no font, text is not drawn");
-    }
+    // Found at the end of loading at the latest; fontconfig's start-up would
+    // otherwise delay the first picture.
+    FindFont();
     if (fontPath.empty()) return nullptr;
     TTF_Font* font = TTF_OpenFont(fontPath.c_str(), pixels);
     if (!font) SDL_Log("TEXT: could not open %s: %s", fontPath.c_str(), TTF_GetError());

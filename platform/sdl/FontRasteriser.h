@@ -20,6 +20,8 @@ public:
 
     std::optional<RasterisedLine> Rasterise(int size, const std::string& utf8Text, Colour colour,
                                             std::optional<Colour> edge) override;
+    // Finds the font now (fontconfig's start-up takes a while) rather than on the first line.
+    void FindFont();
     // Closes the fonts and SDL_ttf; the next line finds the font again.
     void Release();
 

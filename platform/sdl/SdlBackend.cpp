@@ -552,7 +552,13 @@ void SdlBackend::ThreadWait(ThreadHandle handle)
     // The thread is gone: with no other left, calls need no lock again.
     mutex.Unshare();
     Lock lock(mutex);
-    if (tookContext) TakeContext();
+    if (!tookContext) return;
+    TakeContext();
+    // The loading thread has drawn its last: what was loaded meanwhile is made
+    // ready now, so the first frames of the next scene do not wait for it.
+    if (!HasContext()) return;
+    fonts.FindFont();
+    renderer.Warm();
 }
 
 void SdlBackend::ThreadClose(ThreadHandle handle)

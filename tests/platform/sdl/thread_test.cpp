@@ -66,3 +66,40 @@ TEST_F(GuiTest, StartedThreadDrawsWhileTheMainThreadLoads)
     EXPECT_TRUE(PixelIs(frame, 150, 50, {0, 255, 0}));
     EXPECT_TRUE(PixelIs(frame, 640, 360, {0, 0, 255}));
 }
+
+// Waiting for the thread also readies what was loaded meanwhile (on the GPU,
+// every shader run once), and that leaves no trace: the frame is black, and a
+// model keeps the place and opacity the game gave it while loading.
+TEST_F(GuiTest, WaitingForTheThreadReadiesWhatWasLoadedAndShowsNothing)
+{
+    loadingDone = false;
+    framesPresented = 0;
+    logo = LoadImageFile(SdlFixture("quadrants.png"));
+    const ThreadHandle thread = ThreadStart(DrawWhileLoading);
+    ASSERT_NE(thread, 0);
+    const int model = LoadModelFile(SdlFixture("front_quad.mqo"));
+    ASSERT_NE(model, -1);
+    ASSERT_NE(LoadImageFile(SdlFixture("halves.png")), -1);
+    ModelPosition(model, {300, 0, 0});
+    ModelOpacity(model, 1.0f);
+    loadingDone = true;
+    ThreadWait(thread);
+    ThreadClose(thread);
+
+    const FramePixels ready = Frame();
+    ASSERT_EQ(ready.width, 1280);
+    long lit = 0;
+    for (int y = 0; y < ready.height; ++y) {
+        for (int x = 0; x < ready.width; ++x) {
+            const Rgb c = PixelAt(ready, x, y);
+            if (c.r != 0 || c.g != 0 || c.b != 0) ++lit;
+        }
+    }
+    EXPECT_EQ(lit, 0) << "pixels left lit after the wait";
+
+    ModelDraw(model);
+    const FramePixels drawn = Frame();
+    // 300 units right of the centre, at 1280 / 1026 pixels a unit on the plane z = 0.
+    EXPECT_GT(PixelAt(drawn, 1014, 360).r, 100);
+    EXPECT_TRUE(PixelIs(drawn, 640, 360, {0, 0, 0}));
+}
