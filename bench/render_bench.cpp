@@ -16,6 +16,8 @@
 //   another length is drawn anew there);
 // - frames are shown without waiting for the 1/60 s tick, and the swap waits
 //   until the renderer has finished, so a time is the frame's whole cost.
+// Every rail is drawn twice over: through the rail's layer, as the game draws
+// it, and piece by piece ("every piece"), as it was drawn before the layer.
 // Prints per case the median and 90th percentile in milliseconds, the
 // game-side cost of the rail's platform calls per piece, and the ratios to
 // the rail-less play frame and to the empty frame.
@@ -54,6 +56,7 @@ struct Assets {
 struct Case {
     std::string name;
     bool empty = false;        // clear and show only
+    bool layered = true;       // the rail through its layer, or every piece drawn anew
     int pieces = 0;            // rail pieces at the first frame
     int frames = 0;            // frames drawn so far: the rail has grown by as many pieces
     std::vector<double> milliseconds;
@@ -145,6 +148,7 @@ double DrawPlayFrame(const Assets& a, const std::vector<Vec3>& rail, int pieces,
 
 void RunTurn(SdlBackend& backend, const Assets& a, const std::vector<Vec3>& rail, Case& c)
 {
+    SdlTestAccess::UseAdditiveLayer(backend, c.layered ? LayerUse::WhenCrowded : LayerUse::Never);
     for (int f = 0; f < framesPerTurn; ++f) {
         const int pieces = c.pieces + c.frames;
         const auto start = Clock::now();
@@ -196,13 +200,17 @@ int main(int argc, char** argv)
     emptyFrame.name = "empty frame";
     emptyFrame.empty = true;
     cases.push_back(emptyFrame);
-    for (const int pieces : {0, 1000, 5000, 20000, 50000}) {
-        Case play;
-        play.name = std::to_string(pieces) + " pieces";
-        play.pieces = pieces;
-        cases.push_back(play);
+    for (const bool layered : {true, false}) {
+        for (const int pieces : {0, 1000, 5000, 20000, 50000}) {
+            if (!layered && pieces == 0) continue;
+            Case play;
+            play.name = std::to_string(pieces) + (layered ? " pieces" : " every piece");
+            play.pieces = pieces;
+            play.layered = layered;
+            cases.push_back(play);
+        }
     }
-    const int mostPieces = cases.back().pieces + rounds * framesPerTurn + framesPerTurn;
+    const int mostPieces = 50000 + (rounds + 1) * framesPerTurn;
     std::vector<Vec3> rail;
     rail.reserve(static_cast<std::size_t>(mostPieces));
     for (int i = 0; i < mostPieces; ++i) rail.push_back(RailPiece(i));
@@ -227,12 +235,12 @@ int main(int argc, char** argv)
     std::printf("%d rounds of %d frames a case (%d timed), random order each round\n", rounds, framesPerTurn,
                 framesPerTurn - untimedPerTurn);
     const double playCpu = Percentile(cases[1].cpuMilliseconds, 50);
-    std::printf("%-14s %9s %9s %12s %10s %8s %10s %10s %s\n", "case", "median_ms", "p90_ms", "calls_ns/pc",
+    std::printf("%-18s %9s %9s %12s %10s %8s %10s %10s %s\n", "case", "median_ms", "p90_ms", "calls_ns/pc",
                 "x 0 pieces", "x empty", "cpu_ms", "cpu x 0", "budget");
     for (const Case& c : cases) {
         const double median = Percentile(c.milliseconds, 50);
         const double cpu = Percentile(c.cpuMilliseconds, 50);
-        std::printf("%-14s %9.2f %9.2f %12.1f %10.2f %8.2f %10.2f %10.2f %s\n", c.name.c_str(), median,
+        std::printf("%-18s %9.2f %9.2f %12.1f %10.2f %8.2f %10.2f %10.2f %s\n", c.name.c_str(), median,
                     Percentile(c.milliseconds, 90), Percentile(c.callNanosecondsPerPiece, 50),
                     c.empty ? 0.0 : median / play, median / empty, cpu, c.empty ? 0.0 : cpu / playCpu,
                     median <= frameBudgetMs ? "within 16.7 ms" : "OVER");

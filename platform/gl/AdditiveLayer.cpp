@@ -37,6 +37,11 @@ constexpr float boxMargin = 2.0f;
 // The plane is cut into square cells of this side; composing covers only the
 // cells a piece touches, so a short rail costs little more than none.
 constexpr float cellSide = 32.0f;
+// Composing a cell costs about as much as drawing this many pieces on the
+// software renderer (render_bench: a winding rail of 5,000 pieces, 12 to a
+// cell, draws faster piece by piece; one of 20,000, 40 to a cell, through the
+// layer): with fewer pieces to a cell they are drawn one by one.
+constexpr std::size_t piecesPerCellForLayer = 20;
 
 bool SameBits(const float* a, const float* b, std::size_t count)
 {
@@ -88,9 +93,9 @@ void AdditiveLayer::Release()
     held.clear();
 }
 
-void AdditiveLayer::SetEnabled(bool enable)
+void AdditiveLayer::SetUse(LayerUse rule)
 {
-    enabled = enable;
+    use = rule;
     holding = false;
     held.clear();
 }
@@ -100,7 +105,7 @@ void AdditiveLayer::SetEnabled(bool enable)
 std::optional<std::size_t> AdditiveLayer::Prepare(const LayerView& next, const std::vector<float>& offsets,
                                                   Vec3 lowest, Vec3 highest)
 {
-    if (!enabled || unavailable || !program.Valid() || offsets.empty() || lowest.z != highest.z) return std::nullopt;
+    if (use == LayerUse::Never || unavailable || !program.Valid() || offsets.empty() || lowest.z != highest.z) return std::nullopt;
     const std::size_t count = offsets.size() / floatsPerDraw;
     const float nextPlane = offsets[2] + lowest.z;
 
@@ -118,11 +123,16 @@ std::optional<std::size_t> AdditiveLayer::Prepare(const LayerView& next, const s
             return std::nullopt;
         }
     }
-    // 3. The new draws are held from now on; the caller draws them into the layer.
+    // 3. The new draws are held from now on.
     for (std::size_t i = from; i < count; ++i)
         MarkCells(offsets[i * floatsPerDraw], offsets[i * floatsPerDraw + 1], lowest, highest);
     held.insert(held.end(), offsets.begin() + static_cast<std::ptrdiff_t>(held.size()), offsets.end());
-    return from;
+    // 4. Until the pieces crowd the cells, drawing each is cheaper than composing.
+    if (use == LayerUse::WhenCrowded && count < piecesPerCellForLayer * cells.size()) return std::nullopt;
+    // 5. The caller draws those not in the picture yet into the layer.
+    const std::size_t firstMissing = inPicture;
+    inPicture = count;
+    return firstMissing;
 }
 
 bool AdditiveLayer::StartAfresh(const LayerView& next, float plane)
@@ -131,6 +141,7 @@ bool AdditiveLayer::StartAfresh(const LayerView& next, float plane)
     held.clear();
     if (!Reallocate(next.viewport.width, next.viewport.height)) return false;
     view = next;
+    inPicture = 0;
     BeginDrawing();
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -210,7 +221,7 @@ void AdditiveLayer::EndDrawing()
 
 void AdditiveLayer::Compose(float opacity, bool depthTest)
 {
-    if (!holding || held.empty()) return;
+    if (!holding || inPicture == 0) return;
     program.Use();
     glUniformMatrix4fv(viewProjectionUniform, 1, GL_FALSE, view.viewProjection.m.data());
     glUniform1f(planeUniform, planeZ);

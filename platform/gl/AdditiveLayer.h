@@ -41,18 +41,25 @@ struct LayerView {
     bool operator==(const LayerView& other) const;
 };
 
+// When the layer serves: never (every piece drawn anew, to compare), once the
+// pieces crowd the cells they touch (the game's way), or always (to test it).
+enum class LayerUse { Never, WhenCrowded, Always };
+
 class AdditiveLayer {
 public:
     static constexpr int floatsPerDraw = 3;   // an offset: the draws only move the model
 
     bool Init();
     void Release();
-    // Off: Prepare always declines, so the pieces are drawn one by one (to compare).
-    void SetEnabled(bool enabled);
+    // Starts afresh under the new rule (Never: Prepare always declines).
+    void SetUse(LayerUse use);
 
     // Readies the layer for these draws of a flat model whose box is lowest..highest:
-    // the index of the first draw it does not hold yet (0 after starting afresh),
-    // or nothing when it cannot serve them. The draws it reports new count as held.
+    // the index of the first draw whose light is not in its picture yet (0 after
+    // starting afresh), which the caller then draws into it; or nothing when it
+    // cannot serve them, or while drawing them one by one is cheaper (few pieces
+    // to the cells they touch). It keeps count of them either way, so the
+    // picture is caught up at once when the rail grows crowded.
     std::optional<std::size_t> Prepare(const LayerView& view, const std::vector<float>& offsets, Vec3 lowest,
                                        Vec3 highest);
     // Drawing goes into the layer between these two; End returns to the frame.
@@ -66,7 +73,7 @@ private:
     bool Reallocate(int width, int height);
     void MarkCells(float x, float y, Vec3 lowest, Vec3 highest);   // the cells a piece at (x, y) touches
 
-    bool enabled = true;
+    LayerUse use = LayerUse::WhenCrowded;
     bool unavailable = false;          // the context offers no float target
     GLuint texture = 0;
     GLuint framebuffer = 0;
@@ -83,7 +90,8 @@ private:
     bool holding = false;              // view, plane and held draws describe the picture
     LayerView view;
     float planeZ = 0.0f;
-    std::vector<float> held;           // offsets of the draws in the picture, in order
+    std::vector<float> held;           // offsets of the draws seen since starting afresh, in order
+    std::size_t inPicture = 0;         // how many of them the picture holds
     std::unordered_set<std::uint64_t> cells;   // the plane's cells some piece touches
     std::vector<float> cellCorners;    // two triangles a cell, in the plane, for composing
     bool cellsChanged = true;          // the quad buffer does not hold cellCorners yet

@@ -409,7 +409,7 @@ void GlRenderer::ModelDraw(int model)
     modelRenderer.Queue(models, model);
 }
 
-void GlRenderer::UseAdditiveLayer(bool use)
+void GlRenderer::UseAdditiveLayer(LayerUse use)
 {
     Flush();
     modelRenderer.UseAdditiveLayer(use);

@@ -87,8 +87,8 @@ public:
     void ModelFrameBlend(int model, int frame, ModelBlend mode);
     void ModelDraw(int model);
     std::size_t QueuedModelDraws() const { return modelRenderer.QueuedCount(); }
-    // The rail's layer kept between frames (on by default), or every piece drawn anew.
-    void UseAdditiveLayer(bool use);
+    // When the rail's layer kept between frames serves (once the rail is crowded, by default).
+    void UseAdditiveLayer(LayerUse use);
 
 private:
     bool CanDraw() const { return surface.HasContext() && ready; }

@@ -53,7 +53,7 @@ public:
     int QueuedModel() const { return queuedModel; }
     // Additive models drawn flat and only moved (the rail) go through a layer
     // kept between frames (AdditiveLayer); off, every draw is drawn anew.
-    void UseAdditiveLayer(bool use) { layer.SetEnabled(use); }
+    void UseAdditiveLayer(LayerUse use) { layer.SetUse(use); }
     std::size_t QueuedCount() const { return queuedCount; }
 
 private:

@@ -79,7 +79,7 @@ std::size_t SdlTestAccess::QueuedModelDraws(SdlBackend& backend)
     return backend.renderer.QueuedModelDraws();
 }
 
-void SdlTestAccess::UseAdditiveLayer(SdlBackend& backend, bool use)
+void SdlTestAccess::UseAdditiveLayer(SdlBackend& backend, LayerUse use)
 {
     std::lock_guard lock(backend.mutex);
     if (backend.HasContext()) backend.renderer.UseAdditiveLayer(use);

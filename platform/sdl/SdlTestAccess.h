@@ -3,6 +3,8 @@
 // The game never includes this header.
 #pragma once
 
+#include "platform/gl/AdditiveLayer.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -33,8 +35,8 @@ public:
     static bool UsingDummyAudio(SdlBackend& backend);
     static bool HoldsContext(SdlBackend& backend);   // on the calling thread
     static std::size_t QueuedModelDraws(SdlBackend& backend);
-    // The rail's layer on (the game's way) or off (every piece drawn anew).
-    static void UseAdditiveLayer(SdlBackend& backend, bool use);
+    // When the rail's layer serves: once crowded (the game's way), always, or never.
+    static void UseAdditiveLayer(SdlBackend& backend, LayerUse use);
     // Shows the frame at once (the swap waits for the renderer), without
     // waiting for the next 1/60 s tick: for timing the drawing alone.
     static void PresentUnpaced(SdlBackend& backend);

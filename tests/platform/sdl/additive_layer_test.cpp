@@ -19,6 +19,16 @@ Vec3 Piece(int i)
     return {-380.0f + 760.0f * (0.5f + 0.5f * std::sin(t * 0.9f - 1.5708f)), 230.0f * std::sin(t * 2.3f), 0.0f};
 }
 
+// A stroke held against the field's top edge while it creeps right: every
+// frame moves the head up to 3 units past y = 280 and pulls it back, so the
+// pieces crowd a narrow strip, as a rail pushed against an edge does.
+Vec3 CrowdedPiece(int i)
+{
+    return {-100.0f + 0.2f * static_cast<float>(i), 280.0f + 3.0f * static_cast<float>(i % 2), 0.0f};
+}
+
+using Stroke = Vec3 (*)(int);
+
 struct Scene {
     int background = -1, solid = -1, rail = -1;
 };
@@ -44,7 +54,7 @@ void ResizeWindow(SdlBackend& backend, int width, int height)
 
 // One play-like frame: background, a solid model in front of the rail and one
 // behind it, the first `pieces` rail pieces, and a solid model drawn after them.
-void DrawFrame(const Scene& s, const Look& look, int pieces)
+void DrawFrame(const Scene& s, const Look& look, int pieces, Stroke stroke = Piece)
 {
     ClearDrawTarget();
     for (const int model : {s.solid, s.rail}) ModelOpacity(model, look.modelOpacity);
@@ -56,7 +66,7 @@ void DrawFrame(const Scene& s, const Look& look, int pieces)
         ModelDraw(s.solid);
     }
     for (int i = 0; i < pieces; ++i) {
-        ModelPosition(s.rail, Piece(i));
+        ModelPosition(s.rail, stroke(i));
         ModelRotation(s.rail, {0, 0, 0});
         ModelScale(s.rail, {1, 1, 1});
         ModelDraw(s.rail);
@@ -79,26 +89,28 @@ protected:
     }
     void TearDown() override
     {
-        SdlTestAccess::UseAdditiveLayer(*backend, true);
+        SdlTestAccess::UseAdditiveLayer(*backend, LayerUse::WhenCrowded);
         for (const int model : {scene.solid, scene.rail}) ModelOpacity(model, 1.0f);
     }
 
     // The rail drawn piece by piece, then through the layer grown over several
     // frames: every channel of every pixel of the window alike, within rounding.
-    void ExpectLayerMatchesPieceByPiece(const Look& look)
+    // The winding stroke is not crowded enough for the game to use the layer:
+    // it is compared with the layer always on; the crowded one the game's way.
+    void ExpectLayerMatchesPieceByPiece(const Look& look, Stroke stroke = Piece, LayerUse use = LayerUse::Always)
     {
-        SdlTestAccess::UseAdditiveLayer(*backend, false);
-        DrawFrame(scene, look, 0);
+        SdlTestAccess::UseAdditiveLayer(*backend, LayerUse::Never);
+        DrawFrame(scene, look, 0, stroke);
         const FramePixels railless = SdlTestAccess::ReadWindow(*backend);
-        DrawFrame(scene, look, pieceCount);
+        DrawFrame(scene, look, pieceCount, stroke);
         const FramePixels expected = SdlTestAccess::ReadWindow(*backend);
 
-        SdlTestAccess::UseAdditiveLayer(*backend, true);
+        SdlTestAccess::UseAdditiveLayer(*backend, use);
         for (int pieces = 0; pieces <= pieceCount; pieces += 250) {
-            DrawFrame(scene, look, pieces);
+            DrawFrame(scene, look, pieces, stroke);
             SdlTestAccess::PresentUnpaced(*backend);
         }
-        DrawFrame(scene, look, pieceCount);
+        DrawFrame(scene, look, pieceCount, stroke);
         const FramePixels layered = SdlTestAccess::ReadWindow(*backend);
 
         ASSERT_EQ(layered.width, expected.width);
@@ -116,7 +128,7 @@ protected:
                 if (std::abs(expected.At(x, y)[1] - railless.At(x, y)[1]) > 10) ++lit;
             }
         }
-        EXPECT_GT(lit, 5000) << look.name << ": the rail shows";
+        EXPECT_GT(lit, stroke == Piece ? 5000 : 500) << look.name << ": the rail shows";
         // Drawing piece by piece rounds every piece's light to whole levels, the
         // layer only the sum: where many faint pieces cross, a few levels apart.
         EXPECT_LE(largest, 8) << look.name;
@@ -133,6 +145,7 @@ TEST_P(AdditiveLayerTest, LooksAsDrawingEveryPiece)
     ExpectLayerMatchesPieceByPiece(GetParam());
 }
 
+
 TEST_P(AdditiveLayerTest, LooksAsDrawingEveryPieceInAResizedWindow)
 {
     ResizeWindow(*backend, 1000, 700);
@@ -148,3 +161,14 @@ INSTANTIATE_TEST_SUITE_P(Fades, AdditiveLayerTest,
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
                          });
+
+class CrowdedRailTest : public AdditiveLayerTest {};
+
+// A crowded rail is what the game draws through its layer. Where some thirty
+// faint pieces overlap in a deep fade, drawing piece by piece loses up to half
+// a level to rounding at every piece, so the comparison stops at a fade of 0.6.
+TEST_F(CrowdedRailTest, LooksAsDrawingEveryPieceTheGamesWay)
+{
+    for (const Look& look : {Look{"full", 255, 1.0f}, Look{"fading", 120, 0.6f}})
+        ExpectLayerMatchesPieceByPiece(look, CrowdedPiece, LayerUse::WhenCrowded);
+}
