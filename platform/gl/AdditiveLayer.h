@@ -53,6 +53,7 @@ public:
     void Release();
     // Starts afresh under the new rule (Never: Prepare always declines).
     void SetUse(LayerUse use);
+    LayerUse Use() const { return use; }
 
     // Readies the layer for these draws of a flat model whose box is lowest..highest:
     // the index of the first draw whose light is not in its picture yet (0 after

@@ -370,7 +370,11 @@ void ModelRenderer::Warm(ModelStore& store, int handle, Vec3 at, float opacity, 
     else
         AppendFullTransform(instances, at, Vec3{}, Vec3{1.0f, 1.0f, 1.0f});
     queuedCount = 1;
+    // Through the layer too, whose pipelines a long rail needs in the middle of play.
+    const LayerUse rule = layer.Use();
+    if (rule == LayerUse::WhenCrowded) layer.SetUse(LayerUse::Always);
     Flush(store, scene);
+    layer.SetUse(rule);
 }
 
 void ModelRenderer::Flush(ModelStore& store, const ModelScene& scene)
