@@ -26,7 +26,12 @@ WEB_ENV := NODE_PATH=/usr/share/nodejs
 # What regenerating the artwork needs (make art).
 ART_PACKAGES := python3 python3-pil python3-numpy imagemagick sox libsox-fmt-mp3 lame
 
-.PHONY: all build build-game run test deps run-deps web web-deps art-deps art screens clean
+# What the fuzz targets need (make fuzz): clang and its libFuzzer runtime.
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+FUZZ_DIR := $(BUILD_DIR)/fuzz
+FUZZ_RUNS ?= 10000000
+
+.PHONY: all build build-game run test deps run-deps web web-deps art-deps art screens clean fuzz fuzz-deps soak tsan
 
 all: build
 
@@ -79,6 +84,32 @@ art: art-deps
 # The README's picture of the game's screens, taken in a real window.
 screens: build art-deps
 	./tools/screens/make-contact-sheet
+
+fuzz-deps:
+	@./tools/install-packages $(FUZZ_PACKAGES)
+
+# The fuzz targets of fuzz/, each run for FUZZ_RUNS executions from its seeds
+# (by hand: it takes a while). Its findings go to $(FUZZ_DIR)/findings.
+fuzz: deps fuzz-deps
+	@CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORIN_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target mqo_fuzz progress_fuzz script_fuzz
+	./fuzz/run-fuzzers $(FUZZ_DIR) $(FUZZ_RUNS)
+
+# The simulator soaked for 5 million frames through every scene, its resident
+# memory sampled as it goes (by hand; `make test` soaks 200,000 frames with
+# the sanitizers on, CTest label sanitize).
+soak: build
+	./tools/soak/soak long $(BUILD_DIR)/velorin-sim $(BUILD_DIR)/velorin-sim 5000000
+
+# ThreadSanitizer on the loading scene: the loader thread against the main
+# thread on the headless backend, and the thread hand-over in the real window.
+TSAN_DIR := $(BUILD_DIR)/tsan
+TSAN_RUN := TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/platform/sdl/tsan.supp"
+tsan: deps
+	@cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORIN_TSAN=ON >/dev/null
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target velorin_tests velorin_gui_tests
+	$(TSAN_RUN) $(TSAN_DIR)/velorin_tests --gtest_filter='LoadingScene*:Loading/*'
+	$(TSAN_RUN) xvfb-run -a -s "-screen 0 1280x720x24" $(TSAN_DIR)/velorin_gui_tests --gtest_filter='*Thread*'
 
 clean:
 	rm -rf $(BUILD_DIR) $(WEB_DIR)

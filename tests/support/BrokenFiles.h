@@ -49,6 +49,15 @@ int LoadAsset(AssetKind kind, const std::string& path);
 // Peak memory a refused file may cost.
 constexpr long refusalBudgetKb = 64 * 1024;
 
+// A sanitizer's own bookkeeping (shadow memory, quarantine) swells the
+// resident size: the memory budget holds for plain builds only.
+constexpr bool memoryMeasured =
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    false;
+#else
+    true;
+#endif
+
 // How often name occurs in text. Decoders may add lines of their own
 // ("libpng error: ..."); the game's line is the one naming the file.
 int LinesNaming(const std::string& text, const std::string& name);

@@ -1,0 +1,14 @@
+# The sanitizer lane's build: the logic tests and the simulator with ASan +
+# UBSan, in BINARY_DIR, configured on first use. Run as a test (cmake -P) so
+# that `make test` and `ctest -L sanitize` build what the lane runs.
+cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${BINARY_DIR} -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  -DVELORIN_SANITIZE=ON OUTPUT_QUIET RESULT_VARIABLE configured)
+if(NOT configured EQUAL 0)
+  message(FATAL_ERROR "configuring the sanitized build in ${BINARY_DIR} failed")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY_DIR} -j ${cores} --target velorin_tests velorin-sim
+  RESULT_VARIABLE built)
+if(NOT built EQUAL 0)
+  message(FATAL_ERROR "building the sanitized programs in ${BINARY_DIR} failed")
+endif()
