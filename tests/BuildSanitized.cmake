@@ -2,8 +2,10 @@
 # UBSan, in BINARY_DIR, configured on first use. Run as a test (cmake -P) so
 # that `make test` and `ctest -L sanitize` build what the lane runs.
 cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+# -O1 with line tables only: half the compile time of -O2 -g, and the
+# sanitizers' reports still name file and line.
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${BINARY_DIR} -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  -DVELORIN_SANITIZE=ON OUTPUT_QUIET RESULT_VARIABLE configured)
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DVELORIN_SANITIZE=ON OUTPUT_QUIET RESULT_VARIABLE configured)
 if(NOT configured EQUAL 0)
   message(FATAL_ERROR "configuring the sanitized build in ${BINARY_DIR} failed")
 endif()
