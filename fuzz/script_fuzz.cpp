@@ -3,12 +3,12 @@
 // and its text form parses again to the same input on every frame it names.
 #include "platform/headless/InputScript.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-
-#include <limits>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -22,15 +22,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string again;
     const std::optional<InputScript> reparsed = InputScript::Parse(script->ToText(), again);
     if (!reparsed) std::abort();
+
+    // The frames at both ends of every rule and those just outside it, asked
+    // for in rising order as a run asks.
+    std::vector<std::int64_t> frames;
     for (const InputScript::Rule& rule : script->rules) {
-        // The frames at both ends of the rule and those just outside it.
-        constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
-        constexpr std::int64_t highest = std::numeric_limits<std::int64_t>::max();
-        const std::int64_t before = rule.from > lowest ? rule.from - 1 : rule.from;
-        const std::int64_t after = rule.to < highest ? rule.to + 1 : rule.to;
-        for (const std::int64_t frame : {before, rule.from, rule.to, after}) {
-            if (!(script->At(frame) == reparsed->At(frame))) std::abort();
-        }
+        if (rule.from < 0 || rule.to < rule.from || rule.to > InputScript::maxFrame) std::abort();
+        frames.insert(frames.end(), {rule.from - 1, rule.from, rule.to, rule.to + 1});
+    }
+    std::sort(frames.begin(), frames.end());
+    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+    for (const std::int64_t frame : frames) {
+        if (!(script->At(frame) == reparsed->At(frame))) std::abort();
     }
     return 0;
 }

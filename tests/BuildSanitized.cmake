@@ -1,5 +1,5 @@
-# The sanitizer lane's build: the logic tests and the simulator with ASan +
-# UBSan, in BINARY_DIR, configured on first use. Run as a test (cmake -P) so
+# The sanitizer lane's build: the logic tests and the programs they start,
+# with ASan + UBSan, in BINARY_DIR, configured on first use. Run as a test (cmake -P) so
 # that `make test` and `ctest -L sanitize` build what the lane runs.
 cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
 # -O1 with line tables only: half the compile time of -O2 -g, and the
