@@ -39,7 +39,9 @@ TEST_P(BrokenFiles, AreRefusedWithOneLineAndLittleMemory)
     EXPECT_EQ(load.handle, -1) << c.name;
     EXPECT_EQ(LinesNaming(load.err, path + ": "), 1) << c.name << ": " << load.err;
     RecordProperty("peakGrowthKb", std::to_string(load.peakGrowthKb));
-    if (memoryMeasured) EXPECT_LT(load.peakGrowthKb, refusalBudgetKb) << c.name;
+    if (memoryMeasured) {
+        EXPECT_LT(load.peakGrowthKb, refusalBudgetKb) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Headless, BrokenFiles, ::testing::ValuesIn(BrokenFileTable()), CaseName);
@@ -59,7 +61,9 @@ TEST_P(LargestAccepted, LoadsWithinTheBudget)
     ASSERT_TRUE(load.finished) << c.name;
     EXPECT_GE(load.handle, 0) << c.name << ": " << load.err;
     RecordProperty("peakGrowthKb", std::to_string(load.peakGrowthKb));
-    if (memoryMeasured) EXPECT_LT(load.peakGrowthKb, refusalBudgetKb) << c.name;
+    if (memoryMeasured) {
+        EXPECT_LT(load.peakGrowthKb, refusalBudgetKb) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Headless, LargestAccepted, ::testing::ValuesIn(LargestAcceptedTable()), CaseName);

@@ -32,7 +32,9 @@ TEST_P(SdlBrokenFiles, AreRefusedWithOneLineAndLittleMemory)
     EXPECT_EQ(load.handle, -1) << c.name;
     EXPECT_EQ(LinesNaming(load.err, path + ": "), 1) << c.name << ": " << load.err;
     RecordProperty("peakGrowthKb", std::to_string(load.peakGrowthKb));
-    if (memoryMeasured) EXPECT_LT(load.peakGrowthKb, refusalBudgetKb) << c.name;
+    if (memoryMeasured) {
+        EXPECT_LT(load.peakGrowthKb, refusalBudgetKb) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sdl, SdlBrokenFiles, ::testing::ValuesIn(BrokenFileTable()), CaseName);
@@ -49,7 +51,9 @@ TEST_P(SdlLargestAccepted, LoadsWithinTheBudget)
     const ChildLoad load = LoadMeasured([&](const std::string& p) { return LoadAsset(c.kind, p); }, path, false);
     EXPECT_GE(load.handle, 0) << c.name << ": " << load.err;
     RecordProperty("peakGrowthKb", std::to_string(load.peakGrowthKb));
-    if (memoryMeasured) EXPECT_LT(load.peakGrowthKb, refusalBudgetKb) << c.name;
+    if (memoryMeasured) {
+        EXPECT_LT(load.peakGrowthKb, refusalBudgetKb) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sdl, SdlLargestAccepted, ::testing::ValuesIn(LargestAcceptedTable()), CaseName);
