@@ -3,18 +3,9 @@
 # velorin.js, velorin.wasm and velorin.data (the data/ folder) beside
 # velorin.html, a folder any static web server can serve.
 
-function(velorin_web_sources out)
-  set(files)
-  foreach(dir IN LISTS ARGN)
-    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-    list(APPEND files ${found})
-  endforeach()
-  set(${out} ${files} PARENT_SCOPE)
-endfunction()
-
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 
-velorin_web_sources(WEB_SOURCES platform platform/gl platform/mqo platform/web core assets title play afterplay app/web)
+velorin_sources(WEB_SOURCES platform platform/gl platform/mqo platform/web core assets title play afterplay app/web)
 # Of app/, the main loop and the scene switcher: the page has no command line,
 # finds its data where it packed it and starts no desktop launcher.
 foreach(name App FrameInput HeldScenes ProgramEntry)

@@ -7,6 +7,7 @@
 #include "play/CObstacle.h"
 #include "play/CPlayer.h"
 #include "play/CRail.h"
+#include "play/PlayJson.h"
 #include "play/PlayScene.h"
 
 #include <cmath>
@@ -14,14 +15,6 @@
 #include <string>
 
 namespace {
-
-std::string Number(float value)
-{
-    if (!std::isfinite(value)) return "null";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-    return text;
-}
 
 std::string Bool(bool value)
 {
@@ -56,25 +49,10 @@ SceneObjects RunningObjects()
     return {};
 }
 
-std::string PlayerJson(const CPlayer* player)
-{
-    if (!player) return "null";
-    return "{\"x\":" + Number(player->position.x) + ",\"y\":" + Number(player->position.y) +
-           ",\"z\":" + Number(player->position.z) + ",\"state\":" + std::to_string(player->state) + "}";
-}
-
-std::string HeadJson(const CPlayer* player)
-{
-    if (!player || !player->rail) return "null";
-    const CRail& head = *player->rail;
-    return "{\"x\":" + Number(head.position.x) + ",\"y\":" + Number(head.position.y) +
-           ",\"state\":" + std::to_string(head.state) + ",\"pieces\":" + std::to_string(head.pieces.size()) + "}";
-}
-
 std::string GoalJson(const CGoal* goal)
 {
     if (!goal) return "null";
-    return "{\"x\":" + Number(goal->position.x) + ",\"y\":" + Number(goal->position.y) +
+    return "{\"x\":" + JsonNumber(goal->position.x) + ",\"y\":" + JsonNumber(goal->position.y) +
            ",\"state\":" + std::to_string(goal->state) + "}";
 }
 
@@ -84,8 +62,8 @@ std::string ObstaclesJson(const CObstacle* field)
     if (field) {
         for (std::size_t i = 0; i < field->obstacles.size(); ++i) {
             const CObstacle& o = *field->obstacles[i];
-            list += (i ? ",{\"x\":" : "{\"x\":") + Number(o.position.x) + ",\"y\":" + Number(o.position.y) +
-                    ",\"size\":" + Number(o.size) + ",\"pattern\":" + std::to_string(o.state) + "}";
+            list += (i ? ",{\"x\":" : "{\"x\":") + JsonNumber(o.position.x) + ",\"y\":" + JsonNumber(o.position.y) +
+                    ",\"size\":" + JsonNumber(o.size) + ",\"pattern\":" + std::to_string(o.state) + "}";
         }
     }
     return list + "]";
@@ -124,7 +102,7 @@ void TraceWriter::WriteFrame()
     add("timeLeft", std::to_string(Game.FreePlayTimeLeft));
     const SceneObjects objects = RunningObjects();
     add("player", PlayerJson(objects.player));
-    add("head", HeadJson(objects.player));
+    add("head", RailHeadJson(objects.player));
     add("goal", GoalJson(objects.goal));
     add("obstacles", ObstaclesJson(objects.field));
     std::string sounds = "[";
