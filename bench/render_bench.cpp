@@ -21,7 +21,9 @@
 // Prints per case the median and 90th percentile in milliseconds, the
 // game-side cost of the rail's platform calls per piece, and the ratios to
 // the rail-less play frame and to the empty frame.
-// Needs a display: run under xvfb-run. Usage: render_bench [rounds]
+// Needs a display: run under xvfb-run. Usage: render_bench [rounds [case ...]]
+// (naming cases, e.g. "50000 pieces", runs only those beside the two references:
+// to profile one of them).
 #include "platform/PlatformBackend.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlTestAccess.h"
@@ -209,6 +211,14 @@ int main(int argc, char** argv)
             play.layered = layered;
             cases.push_back(play);
         }
+    }
+    // Cases named on the command line, and the two references, stay.
+    if (argc > 2) {
+        const std::vector<std::string> wanted(argv + 2, argv + argc);
+        std::erase_if(cases, [&](const Case& c) {
+            return c.name != "empty frame" && c.name != "0 pieces" &&
+                   std::find(wanted.begin(), wanted.end(), c.name) == wanted.end();
+        });
     }
     const int mostPieces = 50000 + (rounds + 1) * framesPerTurn;
     std::vector<Vec3> rail;

@@ -33,13 +33,14 @@ ThreadHandle CooperativeThreads::Start(ThreadProcedure procedure)
     return handle;
 }
 
-void CooperativeThreads::Wait(ThreadHandle thread)
+bool CooperativeThreads::Wait(ThreadHandle thread)
 {
     const auto found = fibers.find(thread);
-    if (current || found == fibers.end()) return;
+    if (current || found == fibers.end() || found->second->finished) return false;
     mainWaiting = true;
     RunUntilParked(*found->second);
     mainWaiting = false;
+    return found->second->finished;
 }
 
 void CooperativeThreads::Close(ThreadHandle thread)

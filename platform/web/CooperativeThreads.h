@@ -24,7 +24,8 @@ public:
     CooperativeThreads& operator=(const CooperativeThreads&) = delete;
 
     ThreadHandle Start(ThreadProcedure procedure);
-    void Wait(ThreadHandle thread);
+    // True when the procedure came to its end during this wait.
+    bool Wait(ThreadHandle thread);
     void Close(ThreadHandle thread);
 
     // On the main fiber, after every load: a running procedure gets its frames.

@@ -15,6 +15,10 @@ namespace {
 constexpr const char* progressFileName = "StageData.dat";
 constexpr int canvasWidth = 1280;      // the canvas is the game's screen; the page's style scales it
 constexpr int canvasHeight = 720;
+// A line in the play scene's script and size, rasterised once at the end of
+// loading so the page has looked up its Japanese font before play needs it.
+constexpr const char* warmText = "残りステージ";
+constexpr int warmTextSize = 50;
 
 // The picture in a file of the page's file system, decoded by the browser.
 std::optional<Picture> DecodePagePicture(const std::string& path)
@@ -428,7 +432,12 @@ ThreadHandle WebBackend::ThreadStart(ThreadProcedure procedure)
 
 void WebBackend::ThreadWait(ThreadHandle thread)
 {
-    threads.Wait(thread);
+    if (!threads.Wait(thread)) return;
+    // The loading has drawn its last: what it loaded is made ready now (the
+    // page's font looked up, every picture, model and shader drawn once), so
+    // the first frames of the next scene do not wait for it.
+    text->Rasterise(warmTextSize, warmText, Colour{255, 255, 255}, std::nullopt);
+    renderer.Warm();
 }
 
 void WebBackend::ThreadClose(ThreadHandle thread)

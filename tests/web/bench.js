@@ -3,7 +3,9 @@
 // 1. the transfer: every file the page loads;
 // 2. start: from asking for the page to the loading logo's first picture and to
 //    the title on screen;
-// 3. the rail: a play frame of stage 0 with 5,000 rail pieces against the same
+// 3. scene starts: the first frame of the title and of play against the
+//    median of the 60 frames after each;
+// 4. the rail: a play frame of stage 0 with 5,000 rail pieces against the same
 //    frame without them, each frame waiting for the GPU so its time includes
 //    the drawing (SwiftShader here: the software WebGL).
 'use strict';
@@ -49,6 +51,15 @@ async function main() {
   const script = '148 Enter\n377 Enter\n';
   const game = await openGame({ seed: 1, script, trace: true, finishFrames: true });
   const play = await waitForState(game.page, (s) => s.scene === 6 && s.head, 'stage 0', 600000);
+  await waitFor(game.page, (last) => window.velorinState && window.velorinState.frame >= last, 'play settled',
+                600000, play.frame + 61);
+  const trace = await game.page.evaluate(() => window.velorinTrace);
+  for (const [scene, name] of [[2, 'title'], [6, 'play']]) {
+    const at = trace.findIndex((s) => s.scene === scene);
+    const later = trace.slice(at + 1, at + 61).map((s) => s.workMs);
+    console.log(`first frame of the ${name}: ${trace[at].workMs.toFixed(2)} ms, later frames ` +
+                `${median(later).toFixed(2)} ms: ratio ${(trace[at].workMs / median(later)).toFixed(2)}`);
+  }
   const empty = await workTimes(game.page, play.frame + 60, 120);
   await game.page.evaluate(() => { window.velorinTest.railPieces = 5000; });
   const laid = await waitForState(game.page, (s) => s.head && s.head.pieces === 5000, '5,000 pieces', 600000);
