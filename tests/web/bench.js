@@ -3,8 +3,8 @@
 // 1. the transfer: every file the page loads;
 // 2. start: from asking for the page to the loading logo's first picture and to
 //    the title on screen;
-// 3. scene starts: the first frame of the title and of play against the
-//    median of the 60 frames after each;
+// 3. scene starts: the first three frames of the title and of play against
+//    the median of the 60 frames after them;
 // 4. the rail: a play frame of stage 0 with 5,000 rail pieces against the same
 //    frame without them, each frame waiting for the GPU so its time includes
 //    the drawing (SwiftShader here: the software WebGL).
@@ -56,9 +56,10 @@ async function main() {
   const trace = await game.page.evaluate(() => window.velorinTrace);
   for (const [scene, name] of [[2, 'title'], [6, 'play']]) {
     const at = trace.findIndex((s) => s.scene === scene);
-    const later = trace.slice(at + 1, at + 61).map((s) => s.workMs);
-    console.log(`first frame of the ${name}: ${trace[at].workMs.toFixed(2)} ms, later frames ` +
-                `${median(later).toFixed(2)} ms: ratio ${(trace[at].workMs / median(later)).toFixed(2)}`);
+    const first = trace.slice(at, at + 3).map((s) => s.workMs);
+    const later = trace.slice(at + 3, at + 63).map((s) => s.workMs);
+    console.log(`first frames of the ${name}: ${first.map((ms) => ms.toFixed(1)).join(', ')} ms, later frames ` +
+                `${median(later).toFixed(2)} ms: slowest of the first ${(Math.max(...first) / median(later)).toFixed(1)}x`);
   }
   const empty = await workTimes(game.page, play.frame + 60, 120);
   await game.page.evaluate(() => { window.velorinTest.railPieces = 5000; });
