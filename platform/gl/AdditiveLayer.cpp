@@ -93,6 +93,16 @@ void AdditiveLayer::Release()
     held.clear();
 }
 
+void AdditiveLayer::DropPicture()
+{
+    if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+    if (texture) glDeleteTextures(1, &texture);
+    framebuffer = texture = 0;
+    width = height = 0;
+    holding = false;
+    held.clear();
+}
+
 void AdditiveLayer::SetUse(LayerUse rule)
 {
     use = rule;

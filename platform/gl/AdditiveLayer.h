@@ -53,6 +53,9 @@ public:
     void Release();
     // Starts afresh under the new rule (Never: Prepare always declines).
     void SetUse(LayerUse use);
+    // Lets go of the picture and its storage (the compiled drawing stays):
+    // they come back when a rail next needs them.
+    void DropPicture();
     LayerUse Use() const { return use; }
 
     // Readies the layer for these draws of a flat model whose box is lowest..highest:

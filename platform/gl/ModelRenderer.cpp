@@ -375,6 +375,9 @@ void ModelRenderer::Warm(ModelStore& store, int handle, Vec3 at, float opacity, 
     if (rule == LayerUse::WhenCrowded) layer.SetUse(LayerUse::Always);
     Flush(store, scene);
     layer.SetUse(rule);
+    // The layer's picture of that one draw is not worth its memory (a few MB)
+    // until a rail crowds the field.
+    layer.DropPicture();
 }
 
 void ModelRenderer::Flush(ModelStore& store, const ModelScene& scene)

@@ -85,6 +85,12 @@ void SdlTestAccess::UseAdditiveLayer(SdlBackend& backend, LayerUse use)
     if (backend.HasContext()) backend.renderer.UseAdditiveLayer(use);
 }
 
+void SdlTestAccess::WarmRenderer(SdlBackend& backend)
+{
+    std::lock_guard lock(backend.mutex);
+    if (backend.HasContext()) backend.renderer.Warm();
+}
+
 void SdlTestAccess::PresentUnpaced(SdlBackend& backend)
 {
     std::lock_guard lock(backend.mutex);

@@ -37,6 +37,8 @@ public:
     static std::size_t QueuedModelDraws(SdlBackend& backend);
     // When the rail's layer serves: once crowded (the game's way), always, or never.
     static void UseAdditiveLayer(SdlBackend& backend, LayerUse use);
+    // What the end of loading does: every picture, model and shader drawn once.
+    static void WarmRenderer(SdlBackend& backend);
     // Shows the frame at once (the swap waits for the renderer), without
     // waiting for the next 1/60 s tick: for timing the drawing alone.
     static void PresentUnpaced(SdlBackend& backend);

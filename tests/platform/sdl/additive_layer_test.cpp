@@ -172,3 +172,11 @@ TEST_F(CrowdedRailTest, LooksAsDrawingEveryPieceTheGamesWay)
     for (const Look& look : {Look{"full", 255, 1.0f}, Look{"fading", 120, 0.6f}})
         ExpectLayerMatchesPieceByPiece(look, CrowdedPiece, LayerUse::WhenCrowded);
 }
+
+// The end of loading draws through the layer once and lets its storage go: a
+// rail that crowds the field afterwards gets a layer of its own, the same look.
+TEST_F(CrowdedRailTest, LooksTheSameAfterTheEndOfLoadingWarmUp)
+{
+    SdlTestAccess::WarmRenderer(*backend);
+    ExpectLayerMatchesPieceByPiece(Look{"full", 255, 1.0f}, CrowdedPiece, LayerUse::WhenCrowded);
+}
