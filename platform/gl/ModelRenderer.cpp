@@ -376,8 +376,11 @@ void ModelRenderer::Warm(ModelStore& store, int handle, Vec3 at, float opacity, 
     Flush(store, scene);
     layer.SetUse(rule);
     // The layer's picture of that one draw is not worth its memory (a few MB)
-    // until a rail crowds the field.
+    // until a rail crowds the field. A software renderer frees a deleted
+    // picture only once the drawing that used it is done: wait for that here
+    // (once per model, at the end of loading), or the storage may stay.
     layer.DropPicture();
+    glFinish();
 }
 
 void ModelRenderer::Flush(ModelStore& store, const ModelScene& scene)

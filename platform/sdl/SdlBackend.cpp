@@ -8,6 +8,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -559,6 +563,11 @@ void SdlBackend::ThreadWait(ThreadHandle handle)
     if (!HasContext()) return;
     fonts.FindFont();
     renderer.Warm();
+    // Loading freed much on the way (pictures once uploaded, the warm-up's
+    // layer): what the C library keeps of it goes back to the system.
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 void SdlBackend::ThreadClose(ThreadHandle handle)
