@@ -220,7 +220,10 @@ int main(int argc, char** argv)
                    std::find(wanted.begin(), wanted.end(), c.name) == wanted.end();
         });
     }
-    const int mostPieces = 50000 + (rounds + 1) * framesPerTurn;
+    // The longest rail grows by a piece every frame it is drawn, warm-up included.
+    int longest = 0;
+    for (const Case& c : cases) longest = std::max(longest, c.pieces);
+    const int mostPieces = longest + (rounds + 1) * framesPerTurn;
     std::vector<Vec3> rail;
     rail.reserve(static_cast<std::size_t>(mostPieces));
     for (int i = 0; i < mostPieces; ++i) rail.push_back(RailPiece(i));

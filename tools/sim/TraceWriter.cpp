@@ -6,12 +6,9 @@
 #include "play/CGoal.h"
 #include "play/CObstacle.h"
 #include "play/CPlayer.h"
-#include "play/CRail.h"
 #include "play/PlayJson.h"
 #include "play/PlayScene.h"
 
-#include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace {

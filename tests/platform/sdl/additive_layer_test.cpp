@@ -145,7 +145,6 @@ TEST_P(AdditiveLayerTest, LooksAsDrawingEveryPiece)
     ExpectLayerMatchesPieceByPiece(GetParam());
 }
 
-
 TEST_P(AdditiveLayerTest, LooksAsDrawingEveryPieceInAResizedWindow)
 {
     ResizeWindow(*backend, 1000, 700);
