@@ -59,9 +59,37 @@ std::string GameFolderSearch::NotFoundMessage() const
     const char* separator = " ";
     for (const Place& place : Places()) {
         message += separator + place.label;
-        separator = ", ";
+        if (!place.folder.empty()) message += ": " + Lack(place.folder);
+        separator = "; ";
     }
-    return message + " (set VELORIN_DATA_DIR to the folder that holds Title.png)";
+    return message + " (set VELORIN_DATA_DIR to the folder that holds all the game's files)";
+}
+
+std::string GameFolderSearch::FallbackNote() const
+{
+    const std::vector<Place> places = Places();
+    const Place& asked = places.front();
+    if (asked.folder.empty()) return "";
+    const std::string lack = Lack(asked.folder);
+    const std::optional<GameFolders> found = Find();
+    if (lack.empty() || !found) return "";
+    return asked.label + " " + (lack == "no such folder" ? "is no folder" : lack) + "; using " + found->data +
+           " instead";
+}
+
+std::string GameFolderSearch::Lack(const fs::path& folder)
+{
+    constexpr std::size_t namesShown = 4;
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) return "no such folder";
+    std::vector<std::string> missing;
+    for (const std::string& file : AssetCatalogue::AllFiles())
+        if (!fs::is_regular_file(folder / file, error)) missing.push_back(file);
+    if (missing.empty()) return "";
+    std::string text = "lacks";
+    for (std::size_t i = 0; i < missing.size() && i < namesShown; ++i) text += (i == 0 ? " " : ", ") + missing[i];
+    if (missing.size() > namesShown) text += " and " + std::to_string(missing.size() - namesShown) + " more";
+    return text;
 }
 
 // 1. $VELORIN_DATA_DIR  2. ./data  3. data/ beside the executable

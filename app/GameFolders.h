@@ -41,8 +41,14 @@ public:
     // with it; nothing when no place does.
     std::optional<GameFolders> Find() const;
 
-    // One line naming every place tried, in order, for when Find gives nothing.
+    // One line naming every place tried, in order, and what each lacks, for
+    // when Find gives nothing.
     std::string NotFoundMessage() const;
+
+    // When $VELORIN_DATA_DIR is set but lacks files and the data was found
+    // elsewhere: one line naming the files it lacks and the place used instead.
+    // Empty otherwise.
+    std::string FallbackNote() const;
 
 private:
     struct Place {
@@ -54,6 +60,8 @@ private:
     std::vector<Place> Places() const;
     std::string PlayerSaveFolder() const;
     static bool HoldsCatalogue(const std::filesystem::path& folder);
+    // What a place lacks: "no such folder", "lacks Goal.mqo, Hit.wav", or "" for nothing.
+    static std::string Lack(const std::filesystem::path& folder);
 
     FolderEnvironment environment;
 };

@@ -2,22 +2,30 @@
 
 #include "GameVersion.h"
 #include "app/ProgramEntry.h"
+#include "app/ReplaySaveFolder.h"
 #include "core/GameState.h"
+#include "platform/AssetFile.h"
 #include "platform/PlatformBackend.h"
+#include "platform/platform.h"
 #include "platform/replay/InputRecorder.h"
 #include "platform/replay/InputReplayer.h"
 #include "platform/replay/RecordHeader.h"
 #include "platform/sdl/SdlBackend.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
-constexpr std::size_t progressReadLimit = 4096;   // a progress file holds one number
+namespace fs = std::filesystem;
+
+// The largest progress file a record carries whole (the game's own saves are a
+// few digits); a larger one is refused rather than cut, so a replay always
+// starts from what the recorded game read.
+constexpr std::size_t maxRecordedProgress = 1024 * 1024;
+
+constexpr int recordFailureStatus = 1;
 
 int Run(std::unique_ptr<PlatformBackend> backend, const std::function<bool()>& afterFrame)
 {
@@ -27,85 +35,130 @@ int Run(std::unique_ptr<PlatformBackend> backend, const std::function<bool()>& a
     return status;
 }
 
-std::filesystem::path ProgressPath()
+std::string ProgressPath()
 {
-    return std::filesystem::path(Game.SaveFolder + ProgressFileName);
+    return Game.SaveFolder + ProgressFileName;
 }
 
-// The progress file as the game will find it; nothing when there is none.
-std::optional<std::string> ReadProgressText()
+// ---------------------------------------------------------------- recording
+
+// The progress file whole, as the game will find it (nothing when there is
+// none); false with a one-line error when it cannot go into a record.
+bool ReadProgressText(std::optional<std::string>& text, std::string& error)
 {
-    std::ifstream file(ProgressPath(), std::ios::binary);
-    if (!file) return std::nullopt;
-    std::string text(progressReadLimit, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    return text;
+    std::string content;
+    std::string reason;
+    const FileRead read = ReadFilePieces(ProgressPath(), [&](std::string_view piece) {
+        content.append(piece);
+        return content.size() <= maxRecordedProgress;
+    }, reason);
+    if (read == FileRead::Unreadable) {
+        error = "cannot record: the progress file " + ProgressPath() + " cannot be read (" + reason + ")";
+        return false;
+    }
+    if (content.size() > maxRecordedProgress) {
+        error = "cannot record: the progress file " + ProgressPath() + " is larger than the " +
+                std::to_string(maxRecordedProgress) + " bytes a record carries";
+        return false;
+    }
+    if (read == FileRead::Read) {
+        text.emplace(std::move(content));
+    } else {
+        text.reset();
+    }
+    return true;
+}
+
+// Whether two paths name one file: the same file when both exist (links
+// followed), or the same place once links and dots are resolved when not.
+bool SameFile(const fs::path& a, const fs::path& b)
+{
+    std::error_code code;
+    if (fs::equivalent(a, b, code)) return true;
+    const fs::path first = fs::weakly_canonical(fs::absolute(a), code);
+    if (code) return false;
+    const fs::path second = fs::weakly_canonical(fs::absolute(b), code);
+    return !code && first == second;
+}
+
+// Whether the path lies in the folder, or is (a hard link to) a file in it.
+bool InFolder(const fs::path& path, const fs::path& folder)
+{
+    std::error_code code;
+    const fs::path place = fs::weakly_canonical(fs::absolute(path), code);
+    const fs::path inside = fs::canonical(folder, code);
+    if (code) return false;
+    if (std::mismatch(inside.begin(), inside.end(), place.begin(), place.end()).first == inside.end()) return true;
+    for (fs::recursive_directory_iterator entry(inside, code), end; !code && entry != end; entry.increment(code))
+        if (std::error_code same; fs::equivalent(path, entry->path(), same)) return true;
+    return false;
+}
+
+// Why the record may not be written where it was asked: it would overwrite a
+// file the game reads or writes. Empty when the place is free.
+std::string RecordPlaceProblem(const std::string& record)
+{
+    if (SameFile(record, ProgressPath())) return "it is the progress file the game saves to";
+    if (InFolder(record, Game.DataFolder)) return "it is in the game's data folder " + Game.DataFolder;
+    return "";
 }
 
 int Record(const GameOptions& options, const std::function<bool()>& afterFrame, std::string& error)
 {
+    if (const std::string problem = RecordPlaceProblem(options.recordFile); !problem.empty()) {
+        error = "cannot record into '" + options.recordFile + "': " + problem;
+        return ExitBadArguments;
+    }
     RecordHeader header;
     header.version = GameVersion;
     header.seed = options.seed.value_or(SeedFromClock());
     header.progressGiven = true;
-    header.progress = ReadProgressText();
+    if (!ReadProgressText(header.progress, error)) return ExitBadArguments;
     auto recorder = std::make_unique<InputRecorder>(CreateSdlBackend(header.seed));
     if (!recorder->Open(options.recordFile, header, error)) return ExitBadArguments;
-    return Run(std::move(recorder), afterFrame);
+
+    const InputRecorder* watched = recorder.get();
+    PlatformUseBackend(std::move(recorder));
+    int status = RunProgram(afterFrame);
+    // The record's last lines are written as the platform ends, within the run.
+    const std::string failure = watched->Failure();
+    PlatformUseBackend(nullptr);
+    if (!failure.empty()) {
+        // The game ran and saved as usual; only its record is incomplete.
+        error = failure + " (the game itself was saved as usual)";
+        status = std::max(status, recordFailureStatus);
+    }
+    return status;
 }
 
-// A folder of its own for a replay's progress file, so the player's is
-// neither read nor overwritten; removed when the replay ends.
-class ReplaySaveFolder {
-public:
-    bool Make(const std::optional<std::string>& progress, std::string& error)
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velorin-replay-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            error = "cannot make a folder for the replay's progress file in " +
-                    std::filesystem::temp_directory_path().string();
-            return false;
-        }
-        folder = pattern;
-        previous = Game.SaveFolder;
-        Game.SaveFolder = folder.string() + "/";
-        if (progress) {
-            std::ofstream file(folder / ProgressFileName, std::ios::binary);
-            file << *progress;
-        }
-        return true;
-    }
+// ---------------------------------------------------------------- replaying
 
-    ~ReplaySaveFolder()
-    {
-        if (folder.empty()) return;
-        Game.SaveFolder = previous;
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-
-private:
-    std::filesystem::path folder;
-    std::string previous;
-};
+// "the record 'x' is a folder, ..." or "cannot read the record 'x': reason".
+std::string UnreadableRecord(const std::string& path, const std::string& failure)
+{
+    if (failure.rfind("is ", 0) == 0) return "the record '" + path + "' " + failure;
+    return "cannot read the record '" + path + "': " + failure;
+}
 
 int Replay(const GameOptions& options, const std::function<bool()>& afterFrame, std::string& error)
 {
-    std::ifstream file(options.replayFile, std::ios::binary);
-    if (!file) {
-        error = "cannot read the record '" + options.replayFile + "'";
+    // A pipe, a device or a huge file is refused before anything is read.
+    const AssetFile file = ReadAssetFile(options.replayFile, InputScript::maxScriptBytes);
+    if (!file.Read()) {
+        error = UnreadableRecord(options.replayFile, file.failure);
         return ExitBadArguments;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
     RecordHeader header;
-    if (!RecordHeader::Parse(text.str(), header, error)) return ExitBadArguments;
-    std::optional<InputScript> script = InputScript::Parse(text.str(), error);
+    if (!RecordHeader::Parse(file.bytes, header, error)) return ExitBadArguments;
+    std::optional<InputScript> script = InputScript::Parse(file.bytes, error);
     if (!script) return ExitBadArguments;
     if (!header.version.empty() && header.version != GameVersion)
         std::fprintf(stderr, "velorin: warning: the record was made by Velorin %s, this is %s: it may not replay the same\n",
                      header.version.c_str(), GameVersion);
+    const bool madeByTheGame = !header.version.empty() || header.seed || header.progressGiven;
+    if (madeByTheGame && !header.loadingFrames)
+        std::fprintf(stderr, "velorin: warning: the record does not say how long its loading screen took (it was "
+                             "written to a pipe or cut during loading): what follows may not line up\n");
 
     ReplaySaveFolder saves;
     if (!saves.Make(header.progress, error)) return ExitBadArguments;

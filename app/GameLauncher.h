@@ -11,8 +11,10 @@
 #include <string>
 
 // Runs the game as options say (their seed, record and replay files); returns
-// ExitPlayed when it ran, or ExitBadArguments when a record cannot be read or
-// written, with a one-line message in error. A record made by another version is played all the same,
+// the game's own status when it ran, ExitBadArguments when a record cannot be
+// read, or cannot be written where it was asked (the progress file, the data
+// folder), before the game starts, and 1 when the record failed while the game
+// ran (the game goes on and saves as usual); with a one-line message in error. A record made by another version is played all the same,
 // with a warning on standard error. The data and save folders are the game
 // state's (Game.DataFolder, Game.SaveFolder), as found at start.
 int LaunchGame(const GameOptions& options, const std::function<bool()>& afterFrame, std::string& error);

@@ -26,6 +26,10 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
             return std::nullopt;
         }
         const std::string& value = arguments[++i];
+        if (value.empty()) {
+            error = "option " + name + " needs a value, not an empty one";
+            return std::nullopt;
+        }
         if (name == "--seed") {
             std::uint64_t seed = 0;
             const auto [stop, failed] = std::from_chars(value.data(), value.data() + value.size(), seed);
@@ -70,7 +74,8 @@ std::string GameOptions::Usage()
            "  $VELORIN_DATA_DIR, ./data, data/ beside the program,\n"
            "  ../share/velorin/data beside the program (an installed game).\n"
            "Save: StageData.dat stays in the working folder when the data is ./data;\n"
-           "  otherwise it is kept in $XDG_DATA_HOME/velorin/ (~/.local/share/velorin/).\n";
+           "  otherwise it is kept in $XDG_DATA_HOME/velorin/ (~/.local/share/velorin/),\n"
+           "  or in the working folder when neither $XDG_DATA_HOME nor $HOME is set.\n";
 }
 
 std::string GameOptions::VersionLine()

@@ -5,6 +5,8 @@
 #include "platform/platform.h"
 
 #include <csignal>
+#include <cstdio>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -19,26 +21,47 @@ extern "C" void RequestTermination(int)
     terminationRequested = 1;
 }
 
-// SIGTERM and SIGINT end the game as the window's close box does, while this lives.
+// The signals that end a session: SIGTERM (a shutdown), SIGINT (Ctrl+C) and
+// SIGHUP (the terminal closed) end the game as the window's close box does,
+// while this lives.
+constexpr int terminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
 class TerminationSignals {
 public:
     TerminationSignals()
     {
         terminationRequested = 0;
-        previousTerm = std::signal(SIGTERM, RequestTermination);
-        previousInt = std::signal(SIGINT, RequestTermination);
+        for (std::size_t i = 0; i < std::size(terminationSignals); ++i)
+            previous[i] = std::signal(terminationSignals[i], RequestTermination);
     }
     ~TerminationSignals()
     {
-        std::signal(SIGTERM, previousTerm == SIG_ERR ? SIG_DFL : previousTerm);
-        std::signal(SIGINT, previousInt == SIG_ERR ? SIG_DFL : previousInt);
+        for (std::size_t i = 0; i < std::size(terminationSignals); ++i)
+            std::signal(terminationSignals[i], previous[i] == SIG_ERR ? SIG_DFL : previous[i]);
     }
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
 
 private:
-    void (*previousTerm)(int) = SIG_DFL;
-    void (*previousInt)(int) = SIG_DFL;
+    void (*previous[std::size(terminationSignals)])(int) = {};
+};
+
+// The display went away under the game: the process ends when this returns,
+// so the stage reached is saved now, as closing the window would.
+void SaveWhenSessionLost()
+{
+    SaveOnClose();
+    std::fprintf(stderr, "velorin: the connection to the display was lost%s\n",
+                 Game.PlayCreated && Game.ExitStatus == 0 ? "; the stage reached is saved" : "");
+}
+
+// The display's loss saves, while this lives.
+class SessionLossSaves {
+public:
+    SessionLossSaves() { SetSessionLostHandler(SaveWhenSessionLost); }
+    ~SessionLossSaves() { SetSessionLostHandler(nullptr); }
+    SessionLossSaves(const SessionLossSaves&) = delete;
+    SessionLossSaves& operator=(const SessionLossSaves&) = delete;
 };
 
 }  // namespace
@@ -72,6 +95,7 @@ int RunProgram(const std::function<bool()>& afterFrame)
     App* app = new App();
     {
         const TerminationSignals signals;
+        const SessionLossSaves sessionLoss;
         bool closed = false;
         for (;;) {
             closed = PumpMessages() != 0 || terminationRequested != 0;

@@ -7,9 +7,9 @@
 
 // afterFrame, when given, runs after every main-loop frame has been presented
 // (the simulator writes its trace there); returning false ends the loop there,
-// without the closing screen and without saving. Closing the window, SIGTERM
-// and SIGINT end the loop too and save the stage reached once play was
-// created. Returns the process's exit status: 0, or 1 when the platform could
+// without the closing screen and without saving. Closing the window, SIGTERM,
+// SIGINT and SIGHUP end the loop too and save the stage reached once play was
+// created; so does losing the display, just before the process ends. Returns the process's exit status: 0, or 1 when the platform could
 // not start or the progress could not be saved.
 int RunProgram(const std::function<bool()>& afterFrame = {});
 

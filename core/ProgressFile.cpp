@@ -79,10 +79,12 @@ bool WriteProgressFile(int value, std::string& reason)
         reason = "the stored progress could not be read, so it is left as it is";
         return false;
     }
-    // The player's data folder is made on the first save; when it cannot be,
-    // the replacement below fails and says why.
-    std::error_code ignored;
-    if (!Game.SaveFolder.empty()) std::filesystem::create_directories(Game.SaveFolder, ignored);
+    // The player's data folder is made on the first save.
+    std::error_code error;
+    if (!Game.SaveFolder.empty() && !std::filesystem::create_directories(Game.SaveFolder, error) && error) {
+        reason = "cannot make the folder " + Game.SaveFolder + ": " + error.message();
+        return false;
+    }
     return ReplaceFileContents(ProgressPath(), std::to_string(value), reason);
 }
 

@@ -158,7 +158,9 @@ FileRead ReadFilePieces(const std::string& path, const std::function<bool(std::s
     // Not blocking, so a pipe in the file's place cannot stop the game.
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.Valid()) {
-        if (errno == ENOENT) return FileRead::Missing;
+        // A file in a folder that is not there, or under a name that is no
+        // folder, cannot exist either.
+        if (errno == ENOENT || errno == ENOTDIR) return FileRead::Missing;
         reason = SystemReason(errno);
         return FileRead::Unreadable;
     }

@@ -93,3 +93,7 @@ PlatformBackend* PlatformCurrentBackend();
 void PlatformSeedRandom(std::uint64_t seed);
 // A seed that differs from run to run, taken from the clocks.
 std::uint64_t SeedFromClock();
+
+// For a backend that learns its session is gone: runs the program's
+// SetSessionLostHandler handler (once; later calls do nothing).
+void PlatformSessionLost();

@@ -3,6 +3,7 @@
 // VectorLength are the same on every backend, so they live here.
 #include "platform/PlatformBackend.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <random>
@@ -11,6 +12,7 @@ namespace {
 
 std::unique_ptr<PlatformBackend> backend;
 std::mt19937_64 generator{1};
+std::atomic<SessionLostHandler> sessionLostHandler{nullptr};
 
 }  // namespace
 
@@ -36,6 +38,18 @@ std::uint64_t SeedFromClock()
     const auto now = std::chrono::system_clock::now().time_since_epoch().count();
     const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
     return static_cast<std::uint64_t>(now) ^ (static_cast<std::uint64_t>(tick) << 17);
+}
+
+// ---------------------------------------------------------------- session
+
+void SetSessionLostHandler(SessionLostHandler handler)
+{
+    sessionLostHandler = handler;
+}
+
+void PlatformSessionLost()
+{
+    if (const SessionLostHandler handler = sessionLostHandler.exchange(nullptr)) handler();
 }
 
 // ---------------------------------------------------------------- maths

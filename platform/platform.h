@@ -87,6 +87,14 @@ void SetDepthWrite(int enable);
 void SetLightDirection(Vec3 direction);
 void SetDrawTargetBack();                  // also resets the 3D camera
 
+// What the program does when the session ends under it: called once, from
+// whichever thread finds out, when the window's display goes away for good (an
+// X server that ends or drops the connection). The process ends with status 1
+// as soon as the handler returns, so it is the last moment to save. nullptr:
+// nothing is done.
+using SessionLostHandler = void (*)();
+void SetSessionLostHandler(SessionLostHandler handler);
+
 // ---------------------------------------------------------------- frame
 
 int PumpMessages();                        // nonzero once the window was closed

@@ -18,6 +18,7 @@ InputRecorder::InputRecorder(std::unique_ptr<PlatformBackend> inner) : Forwardin
 InputRecorder::~InputRecorder()
 {
     const std::lock_guard lock(mutex);
+    RecordClose();
     writer.Finish();
 }
 
@@ -37,6 +38,24 @@ std::int64_t InputRecorder::LoadingFrames() const
 {
     const std::lock_guard lock(mutex);
     return loadingFrames;
+}
+
+std::string InputRecorder::Failure() const
+{
+    const std::lock_guard lock(mutex);
+    return writer.Failure();
+}
+
+// A close where the game stopped pumping messages. After the game's own end it
+// changes nothing in a replay (the loop ends on that frame either way); after a
+// termination signal it is the close that ended the run.
+void InputRecorder::RecordClose()
+{
+    if (closeRecorded) return;
+    closeRecorded = true;
+    held.closeRequested = true;
+    writer.AddFrame(clock, held);
+    writer.Write();
 }
 
 InputState InputRecorder::ReadDevices(PlatformBackend& devices)
@@ -70,6 +89,7 @@ void InputRecorder::End()
 {
     {
         const std::lock_guard lock(mutex);
+        RecordClose();
         writer.Finish();
     }
     inner->End();
@@ -81,12 +101,8 @@ int InputRecorder::PumpMessages()
     InputState now = ReadDevices(*inner);
     const std::lock_guard lock(mutex);
     held = now;
-    if (closed != 0) {
-        // The loop ends here, before this frame is presented: it is recorded now.
-        held.closeRequested = true;
-        writer.AddFrame(clock, held);
-        writer.Write();
-    }
+    // The loop ends here, before this frame is presented: it is recorded now.
+    if (closed != 0) RecordClose();
     return closed;
 }
 

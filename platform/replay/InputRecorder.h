@@ -9,7 +9,10 @@
 // until the next PumpMessages, the loading screen's frames included.
 // Frames are counted on the frame clock: every PresentFrame, from any thread.
 // The loading screen's length (frames presented by a started thread) goes
-// into the header once its thread has ended.
+// into the header once its thread has ended. However the run ends (the close
+// box, a termination signal, the game's own end), the record ends with a close
+// on the frame whose messages were pumped last, so a replay ends where the run
+// did: a termination signal ends the loop as the close box does.
 #pragma once
 
 #include "platform/headless/InputState.h"
@@ -31,6 +34,8 @@ public:
     // thread (the loading screen) presented.
     std::int64_t FrameClock() const;
     std::int64_t LoadingFrames() const;
+    // Why the record could not be written to the end (one line); empty when it was.
+    std::string Failure() const;
 
     // What pad 1 and the keyboard hold now, as an input script's state.
     static InputState ReadDevices(PlatformBackend& devices);
@@ -42,10 +47,12 @@ public:
     void ThreadWait(ThreadHandle thread) override;
 
 private:
+    void RecordClose();                  // callers hold mutex
     mutable std::mutex mutex;
     RecordWriter writer;
     InputState held;                     // what the game reads until the next PumpMessages
     std::int64_t clock = 0;
     std::int64_t loadingFrames = 0;      // frames presented by started threads
+    bool closeRecorded = false;
     std::thread::id mainThread;
 };

@@ -1,18 +1,40 @@
 #include "platform/replay/InputReplayer.h"
 
+#include <algorithm>
 #include <utility>
+
+namespace {
+
+constexpr int noticeTextSize = 28;
+constexpr int noticeX = 40;
+constexpr int noticeY = 660;
+const char* const noticeText = "The record has ended.";
+
+}  // namespace
 
 InputReplayer::InputReplayer(std::unique_ptr<PlatformBackend> inner, InputScript record,
                              std::optional<std::int64_t> recordedLoading)
     : ForwardingBackend(std::move(inner)), record(std::move(record)), recordedLoading(recordedLoading)
 {
+    for (const InputScript::Rule& rule : this->record.rules) lastRecordFrame = std::max(lastRecordFrame, rule.to);
 }
 
 std::int64_t InputReplayer::RecordFrame() const
 {
     const std::lock_guard lock(mutex);
+    return FrameRead();
+}
+
+std::int64_t InputReplayer::FrameRead() const
+{
     if (!loadingOver || !recordedLoading) return clock;
     return clock - loadingFrames + *recordedLoading;
+}
+
+bool InputReplayer::RanOut() const
+{
+    const std::lock_guard lock(mutex);
+    return noticeShown >= endNoticeFrames;
 }
 
 bool InputReplayer::EndedByPlayer() const
@@ -23,8 +45,7 @@ bool InputReplayer::EndedByPlayer() const
 
 InputState InputReplayer::Held() const
 {
-    const std::int64_t frame = loadingOver && recordedLoading ? clock - loadingFrames + *recordedLoading : clock;
-    return record.At(frame);
+    return record.At(FrameRead());
 }
 
 InputState InputReplayer::SampledHeld()
@@ -49,11 +70,12 @@ int InputReplayer::PumpMessages()
                             (inner->PadButtons(Pad1) & PadBack) != 0;
     const std::lock_guard lock(mutex);
     if (playerEnds) endedByPlayer = true;
-    return playerEnds || Held().closeRequested ? 1 : 0;
+    return playerEnds || Held().closeRequested || noticeShown >= endNoticeFrames ? 1 : 0;
 }
 
 void InputReplayer::PresentFrame()
 {
+    if (std::this_thread::get_id() == mainThread) DrawEndNotice();
     inner->PresentFrame();
     const std::lock_guard lock(mutex);
     if (std::this_thread::get_id() != mainThread) ++loadingFrames;
@@ -65,6 +87,28 @@ void InputReplayer::ThreadWait(ThreadHandle thread)
     inner->ThreadWait(thread);
     const std::lock_guard lock(mutex);
     loadingOver = true;
+}
+
+void InputReplayer::SetTextSize(int pixels)
+{
+    inner->SetTextSize(pixels);
+    const std::lock_guard lock(mutex);
+    gameTextSize = pixels;
+}
+
+// Over the game's frame, once the record has nothing more to say.
+void InputReplayer::DrawEndNotice()
+{
+    int restoreSize = 0;
+    {
+        const std::lock_guard lock(mutex);
+        if (!loadingOver || FrameRead() <= lastRecordFrame + graceFrames) return;
+        ++noticeShown;
+        restoreSize = gameTextSize;
+    }
+    inner->SetTextSize(noticeTextSize);
+    inner->DrawTextLine(noticeX, noticeY, noticeText, Colour{255, 255, 255}, Colour{0, 0, 0});
+    inner->SetTextSize(restoreSize);
 }
 
 int InputReplayer::KeyIsDown(int key)

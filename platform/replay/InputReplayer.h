@@ -4,6 +4,10 @@
 // window goes on as usual (drawing, sound, 60 frames a second); the devices
 // are ignored except to end the replay: the close box, Esc or the pad's Back
 // end it at once, as closing the window would, so nothing is saved.
+// A record cut short (its game killed) holds no end of its own: once the
+// replay is graceFrames past the record's last frame after the loading screen
+// (time enough for a game that was quitting to end by itself), the window says
+// that the record has ended and the replay closes endNoticeFrames later.
 //
 // Lining up: the record's frames count the recording run's loading screen
 // (recordedLoading frames). Until the loading screen's thread has ended, the
@@ -23,6 +27,9 @@
 
 class InputReplayer : public ForwardingBackend {
 public:
+    static constexpr int graceFrames = 240;       // 4 seconds: longer than the staff screen's fade
+    static constexpr int endNoticeFrames = 180;   // 3 seconds of "the record has ended"
+
     // recordedLoading: the record's loading length; nothing reads it unshifted.
     InputReplayer(std::unique_ptr<PlatformBackend> inner, InputScript record,
                   std::optional<std::int64_t> recordedLoading);
@@ -31,11 +38,14 @@ public:
     std::int64_t RecordFrame() const;
     // Whether the player ended the replay (close box or Esc).
     bool EndedByPlayer() const;
+    // Whether the replay ended because the record ran out.
+    bool RanOut() const;
 
     int Init() override;
     int PumpMessages() override;
     void PresentFrame() override;
     void ThreadWait(ThreadHandle thread) override;
+    void SetTextSize(int pixels) override;
     int KeyIsDown(int key) override;
     int PadButtons(int input) override;
     void PadStick(int input, int* x, int* y) override;
@@ -45,6 +55,8 @@ public:
 private:
     InputState Held() const;            // callers hold mutex
     InputState SampledHeld();           // Held, with its direction keys followed into keyAxes
+    std::int64_t FrameRead() const;     // RecordFrame; callers hold mutex
+    void DrawEndNotice();               // main thread, before the frame is presented
 
     mutable std::mutex mutex;
     InputScript record;
@@ -53,6 +65,9 @@ private:
     std::int64_t loadingFrames = 0;      // this run's frames presented by started threads
     bool loadingOver = false;
     bool endedByPlayer = false;
+    std::int64_t lastRecordFrame = -1;   // the last frame any rule of the record holds
+    int noticeShown = 0;                 // frames the end notice has been drawn on
+    int gameTextSize = 16;               // the text size the game asked for last
     int confirmKey = KeyC;
     KeyAxes keyAxes;                     // the direction keys as a stick, as the headless backend follows them
     std::thread::id mainThread;

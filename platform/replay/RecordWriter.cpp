@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -24,18 +25,34 @@ RecordWriter::~RecordWriter()
 bool RecordWriter::Open(const std::string& path, const RecordHeader& header, std::string& error)
 {
     Finish();
-    file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (file < 0) {
-        error = "cannot write the record '" + path + "': " + std::strerror(errno);
+    failure.clear();
+    // Not waiting for a reader: a named pipe that nobody reads is refused at once.
+    file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    struct stat status {};
+    if (file < 0 || ::fstat(file, &status) != 0 || ::fcntl(file, F_SETFL, 0) != 0) {
+        const int reason = errno;
+        error = "cannot write the record '" + path + "': " +
+                (reason == ENXIO ? std::string("no program reads the pipe") : std::strerror(reason));
+        if (file >= 0) ::close(file);
+        file = -1;
         return false;
     }
+    this->path = path;
+    seekable = S_ISREG(status.st_mode);
     const std::string text = header.ToText();
     // The loading line is the header's last: it is filled in once the loading screen is over.
     loadingOffset = static_cast<std::int64_t>(text.size() - RecordHeader::LoadingLine(header.loadingFrames).size());
-    WriteAll(text);
     run.reset();
     lines.clear();
     lastWrite = 0;
+    size = 0;
+    WriteAll(text);
+    if (!failure.empty()) {
+        error = failure;
+        ::close(file);
+        file = -1;
+        return false;
+    }
     return true;
 }
 
@@ -63,10 +80,12 @@ void RecordWriter::AddFrame(std::int64_t frame, const InputState& held)
 
 void RecordWriter::SetLoadingFrames(std::int64_t frames)
 {
-    if (!IsOpen()) return;
+    if (!IsOpen() || !seekable || !failure.empty()) return;
     const std::string line = RecordHeader::LoadingLine(frames);
     // Same width as the placeholder, so the lines after it stay where they are.
-    if (::pwrite(file, line.data(), line.size(), loadingOffset) < 0) return;
+    errno = 0;
+    if (::pwrite(file, line.data(), line.size(), loadingOffset) != static_cast<ssize_t>(line.size()))
+        Fail(errno != 0 ? std::strerror(errno) : "the loading line was cut short");
 }
 
 void RecordWriter::Write()
@@ -81,7 +100,8 @@ void RecordWriter::Finish()
 {
     if (!IsOpen()) return;
     Write();
-    ::close(file);
+    if (seekable && failure.empty() && ::fsync(file) != 0) Fail(std::strerror(errno));
+    if (::close(file) != 0 && failure.empty()) Fail(std::strerror(errno));
     file = -1;
 }
 
@@ -94,11 +114,24 @@ void RecordWriter::EndRun()
 
 void RecordWriter::WriteAll(const std::string& text)
 {
+    // After a failure the record keeps the whole lines it has (a part of a
+    // line written before the disk filled is cut off again); nothing more is tried.
     std::size_t done = 0;
-    while (done < text.size()) {
+    while (failure.empty() && done < text.size()) {
         const ssize_t written = ::write(file, text.data() + done, text.size() - done);
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;   // a full disk: the record keeps what it has
-        done += static_cast<std::size_t>(written);
+        if (written < 0) Fail(std::strerror(errno));
+        if (written == 0) Fail("the file took no more");
+        if (written > 0) done += static_cast<std::size_t>(written);
     }
+    if (failure.empty()) {
+        size += done;
+    } else if (seekable && done > 0 && ::ftruncate(file, static_cast<off_t>(size)) != 0) {
+        // The part-line stays; a reader stops at it.
+    }
+}
+
+void RecordWriter::Fail(const std::string& reason)
+{
+    if (failure.empty()) failure = "cannot write the record '" + path + "': " + reason;
 }

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlBackend.h"
 
+#include "platform/sdl/DisplayWatch.h"
+
 #include "platform/AssetLimits.h"
 #include "platform/LoadReport.h"
 #include "platform/PictureHeader.h"
@@ -144,6 +146,7 @@ int SdlBackend::Init()
     }
     initialised = true;
     contextOwner = std::this_thread::get_id();
+    WatchDisplayLoss();
 
     // The first picture goes up before anything slow (shaders, sound, pads).
     renderer.ClearWholeDrawable();

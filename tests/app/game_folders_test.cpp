@@ -7,6 +7,7 @@
 #include "core/GameState.h"
 #include "core/ProgressFile.h"
 #include "assets/AssetCatalogue.h"
+#include "support/ChildProcess.h"
 #include "support/SimulatorRun.h"
 #include "support/TestWorld.h"
 
@@ -113,18 +114,38 @@ TEST_P(GameFolderSearchTable, FindsTheFirstPlaceHoldingTheData)
 INSTANTIATE_TEST_SUITE_P(Places, GameFolderSearchTable, ::testing::ValuesIn(searchCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GameFolderSearchTable, NothingFoundNamesEveryPlaceTriedOnOneLine)
+TEST_F(GameFolderSearchTable, NothingFoundNamesEveryPlaceTriedAndWhatItLacksOnOneLine)
 {
+    MakeDataFolder(FolderOf(FromVariable), "Sound/4.mp3");
     FolderEnvironment environment = Environment(true);
     std::string message = GameFolderSearch(environment).NotFoundMessage();
     EXPECT_EQ(message.find('\n'), std::string::npos);
     const std::string root_ = root.string();
-    EXPECT_EQ(message, "no game data found; tried $VELORIN_DATA_DIR (" + root_ + "/elsewhere/assets), ./data (" + root_ +
-                           "/work/data), " + root_ + "/prefix/bin/data, " + root_ +
-                           "/prefix/share/velorin/data (set VELORIN_DATA_DIR to the folder that holds Title.png)");
+    EXPECT_EQ(message, "no game data found; tried $VELORIN_DATA_DIR (" + root_ + "/elsewhere/assets): lacks Sound/4.mp3; "
+                       "./data (" + root_ + "/work/data): no such folder; " + root_ + "/prefix/bin/data: no such folder; " +
+                       root_ + "/prefix/share/velorin/data: no such folder "
+                       "(set VELORIN_DATA_DIR to the folder that holds all the game's files)");
     environment.dataDir.reset();
     message = GameFolderSearch(environment).NotFoundMessage();
-    EXPECT_EQ(message.rfind("no game data found; tried $VELORIN_DATA_DIR (not set), ./data (", 0), 0u) << message;
+    EXPECT_EQ(message.rfind("no game data found; tried $VELORIN_DATA_DIR (not set); ./data (", 0), 0u) << message;
+}
+
+// $VELORIN_DATA_DIR asked for a folder that cannot serve: the place used
+// instead is named, with what the asked one lacks.
+TEST_F(GameFolderSearchTable, AVariableThatCannotServeIsNamedWithWhatItLacks)
+{
+    MakeDataFolder(FolderOf(Installed));
+    const std::string root_ = root.string();
+    const std::string installed = root_ + "/prefix/share/velorin/data/";
+    EXPECT_EQ(GameFolderSearch(Environment(true)).FallbackNote(),
+              "$VELORIN_DATA_DIR (" + root_ + "/elsewhere/assets) is no folder; using " + installed + " instead");
+    MakeDataFolder(FolderOf(FromVariable), "Title.png");
+    EXPECT_EQ(GameFolderSearch(Environment(true)).FallbackNote(),
+              "$VELORIN_DATA_DIR (" + root_ + "/elsewhere/assets) lacks Title.png; using " + installed + " instead");
+    EXPECT_EQ(GameFolderSearch(Environment(false)).FallbackNote(), "");
+    fs::remove_all(FolderOf(FromVariable));
+    MakeDataFolder(FolderOf(FromVariable));
+    EXPECT_EQ(GameFolderSearch(Environment(true)).FallbackNote(), "");
 }
 
 // Where the save goes once the data came from anywhere but ./data.
@@ -180,6 +201,47 @@ TEST(SaveFolder, FirstSaveMakesTheFolderAndReadsBackFromIt)
     Game.Reset();
 }
 
+// A save folder that cannot be made ($XDG_DATA_HOME read-only, or a file):
+// nothing is stored there yet, so nothing reads as unreadable, and the save
+// names the folder and the system's reason. Run as a plain user, so the
+// folder's permissions bind.
+struct UnmadeCase {
+    const char* name;
+    void (*setUp)();
+    const char* reason;
+};
+
+const UnmadeCase unmadeCases[] = {
+    {"ReadOnlyDataHome", [] { fs::create_directory("xdg"); fs::permissions("xdg", fs::perms(0555)); },
+     "Permission denied"},
+    {"DataHomeIsAFile", [] { WriteFileText("xdg", "not a folder"); }, "Not a directory"},
+};
+
+class UnmadeSaveFolder : public ::testing::TestWithParam<UnmadeCase> {};
+
+TEST_P(UnmadeSaveFolder, ReadsAsNoFileAndTheSaveSaysWhy)
+{
+    const UnmadeCase& c = GetParam();
+    const ScopedWorkDir dir;
+    fs::permissions(dir.Path(), fs::perms::all);
+    c.setUp();
+    const ChildOutcome outcome = RunInChild([&] {
+        Game.Reset();
+        Game.SaveFolder = (dir.Path() / "xdg" / "velorin/").string();
+        ReadProgressFile();
+        std::string reason;
+        const bool saved = WriteProgressFile(256, reason);
+        return std::to_string(Game.ProgressFileFound) + std::to_string(Game.ProgressUnreadable) +
+               std::to_string(saved) + " " + reason;
+    }, true);
+    const std::string folder = (dir.Path() / "xdg" / "velorin/").string();
+    EXPECT_EQ(outcome.report.rfind("000 cannot make the folder " + folder + ": ", 0), 0u) << c.name << ": " << outcome.report;
+    EXPECT_NE(outcome.report.find(c.reason), std::string::npos) << c.name << ": " << outcome.report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, UnmadeSaveFolder, ::testing::ValuesIn(unmadeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The game program itself, with no data anywhere it looks: one line, status 1,
 // and no window (it runs without a display).
 TEST(GameProgramData, NoneFoundSaysWhereItLookedAndExits1)
@@ -189,7 +251,7 @@ TEST(GameProgramData, NoneFoundSaysWhereItLookedAndExits1)
         RunProgramFile(std::string("env -u VELORIN_DATA_DIR -u DISPLAY \"") + VELORIN_GAME + "\"", "");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.rfind("velorin: no game data found; tried $VELORIN_DATA_DIR (not set), ./data (", 0), 0u)
+    EXPECT_EQ(run.err.rfind("velorin: no game data found; tried $VELORIN_DATA_DIR (not set); ./data (", 0), 0u)
         << run.err;
     EXPECT_NE(run.err.find("/share/velorin/data"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;

@@ -1,16 +1,18 @@
 // What a run leaves in the progress file, however it ends: Esc before or
-// after play was created, the window's close box, SIGTERM or SIGINT, and a
-// stored file that cannot be read. The whole program runs on the small test
+// after play was created, the window's close box, SIGTERM, SIGINT or SIGHUP,
+// the display's loss, and a stored file that cannot be read. The whole program runs on the small test
 // data set; the title comes up on frame 148, play is created near frame 585
 // when the rule screen is dismissed at 500.
 #include "core/GameState.h"
 #include "app/ProgramEntry.h"
+#include "platform/PlatformBackend.h"
 #include "support/ChildProcess.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -67,6 +69,7 @@ const QuitCase quitCases[] = {
     {"SigtermInPlay", "2560", "200 Enter\n500 Enter\n", SIGTERM, 600, "0", true},
     {"SigintInPlay", nullptr, "200 Enter\n500 Enter\n", SIGINT, 600, "0", true},
     {"SigtermOnTheTitle", "2560", "", SIGTERM, 200, "2560", false},
+    {"SighupInPlay", "2560", "200 Enter\n500 Enter\n", SIGHUP, 600, "0", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ends, SaveOnQuit, ::testing::ValuesIn(quitCases),
@@ -126,5 +129,50 @@ TEST_F(UnreadableProgress, IsKeptAndTheRunEndsWithStatusOne)
     std::filesystem::permissions(ProgressFileName, std::filesystem::perms::owner_read);
     EXPECT_EQ(ReadFileText(ProgressFileName), "2560");
 }
+
+
+// The display went away: the process ends right after the platform's call, so
+// the stage reached must be on the disk when the call returns.
+struct LossCase {
+    const char* name;
+    long frame;            // the loss comes after this frame
+    const char* saved;     // the progress file right after; nullptr for none
+    const char* message;
+};
+
+const LossCase lossCases[] = {
+    {"InPlay", 600, "0", "velorin: the connection to the display was lost; the stage reached is saved\n"},
+    {"OnTheTitle", 200, nullptr, "velorin: the connection to the display was lost\n"},
+};
+
+class SaveOnSessionLoss : public HeadlessTest, public ::testing::WithParamInterface<LossCase> {
+protected:
+    ScopedWorkDir dir{FixtureDataFolder()};
+};
+
+TEST_P(SaveOnSessionLoss, SavesBeforeTheProcessEnds)
+{
+    const LossCase& c = GetParam();
+    std::string error;
+    backend->SetInputScript(*InputScript::Parse("200 Enter\n500 Enter\n", error));
+    std::optional<std::string> saved;
+    std::string messages;
+    RunProgram([&] {
+        if (backend->FrameClock() != c.frame) return true;
+        ::testing::internal::CaptureStderr();
+        PlatformSessionLost();
+        messages = WithoutLoaderReport(::testing::internal::GetCapturedStderr());
+        if (std::filesystem::exists(ProgressFileName)) saved = ReadFileText(ProgressFileName);
+        return false;
+    });
+    EXPECT_EQ(saved.has_value(), c.saved != nullptr) << c.name;
+    if (c.saved && saved) {
+        EXPECT_EQ(*saved, c.saved) << c.name;
+    }
+    EXPECT_EQ(messages, c.message) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, SaveOnSessionLoss, ::testing::ValuesIn(lossCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

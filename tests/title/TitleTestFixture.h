@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -34,9 +35,10 @@ protected:
     {
         Game.Reset();
         previousDirectory = std::filesystem::current_path();
-        directory = std::filesystem::temp_directory_path() /
-                    ("velorin-title-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name holds a '/': one folder, not two.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        directory = std::filesystem::temp_directory_path() / ("velorin-title-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(directory);
         std::filesystem::create_directories(directory);
         std::filesystem::current_path(directory);

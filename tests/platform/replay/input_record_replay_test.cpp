@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <map>
 #include <tuple>
 
@@ -219,6 +220,76 @@ TEST(InputRecordReplay, EscOnTheDevicesEndsAReplayAtOnceAndTheRecordsEscDoesNot)
     PlatformUseBackend(nullptr);
     Game.Reset();
     EXPECT_FALSE(std::filesystem::exists(ProgressFileName));
+}
+
+// SIGTERM (or Ctrl+C, a closed terminal) ends a recorded game as the close box
+// does: the record ends with that close, so its replay saves the same stage
+// instead of playing on through the rest of the input.
+TEST(InputRecordReplay, ATerminationSignalIsRecordedAsTheCloseItWas)
+{
+    ScopedWorkDir dir(GameDataFolder());
+    std::string error;
+    auto* devices = new HeadlessBackend(1);
+    devices->SetInputScript(*InputScript::Parse(playerInput, error));
+    auto recorder = std::make_unique<InputRecorder>(std::unique_ptr<PlatformBackend>(devices));
+    RecordHeader header;
+    header.seed = 1;
+    ASSERT_TRUE(recorder->Open("game.rec", header, error)) << error;
+    Game.Reset();
+    PlatformUseBackend(std::move(recorder));
+    // In the first stage's stroke, long before the record's Esc at 1300.
+    RunProgram([&] {
+        if (devices->FrameClock() == 600) std::raise(SIGTERM);
+        return devices->FrameClock() < 5000;
+    });
+    PlatformUseBackend(nullptr);
+    Game.Reset();
+    const std::string recordedProgress = ReadFileText(ProgressFileName);
+    std::filesystem::remove(ProgressFileName);
+    EXPECT_EQ(recordedProgress, "0");
+
+    const std::string text = ReadFileText("game.rec");
+    const auto record = InputScript::Parse(text, error);
+    ASSERT_TRUE(record) << error;
+    ASSERT_FALSE(record->rules.empty());
+    EXPECT_TRUE(record->rules.back().held.closeRequested) << text;
+    EXPECT_EQ(record->rules.back().from, 600) << text;
+    RecordHeader read;
+    ASSERT_TRUE(RecordHeader::Parse(text, read, error)) << error;
+    auto* replayDevices = new HeadlessBackend(1);
+    const GameRun replayed = Play(
+        std::make_unique<InputReplayer>(std::unique_ptr<PlatformBackend>(replayDevices), *record, read.loadingFrames),
+        *replayDevices);
+    EXPECT_EQ(replayed.progress, recordedProgress);
+}
+
+// A record whose game was killed holds no end: its replay says so on screen
+// once the record is over (and the grace for a game ending by itself has
+// passed), then ends by itself a few seconds later instead of idling for ever.
+TEST(InputRecordReplay, ARecordThatStopsShortEndsItsReplayWithANotice)
+{
+    ScopedWorkDir dir(GameDataFolder());
+    std::string error;
+    auto* devices = new HeadlessBackend(1);
+    auto replayer = std::make_unique<InputReplayer>(std::unique_ptr<PlatformBackend>(devices),
+                                                    *InputScript::Parse("150-160 Down\n", error), 146);
+    InputReplayer* replaying = replayer.get();
+    Game.Reset();
+    PlatformUseBackend(std::move(replayer));
+    std::int64_t firstNotice = -1;
+    bool ranOut = false;
+    RunProgram([&] {
+        for (const RecordedCall& call : devices->LastFrame().Calls(CallKind::DrawTextLine))
+            if (call.text == "The record has ended." && firstNotice < 0) firstNotice = devices->FrameClock();
+        ranOut = replaying->RanOut();
+        return devices->FrameClock() < 5000;
+    });
+    PlatformUseBackend(nullptr);
+    Game.Reset();
+    const std::int64_t recordEnd = 160 + InputReplayer::graceFrames;
+    EXPECT_EQ(firstNotice, recordEnd + 2) << "the frame after the first one past the grace";
+    EXPECT_TRUE(ranOut);
+    EXPECT_EQ(devices->FrameClock(), firstNotice + InputReplayer::endNoticeFrames - 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // valid script when the writer is killed.
 #include "platform/platform.h"
 #include "platform/replay/RecordWriter.h"
+#include "support/ChildProcess.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -115,6 +117,43 @@ TEST(RecordWriter, AFileThatCannotBeWrittenIsNamed)
     EXPECT_FALSE(writer.Open("/nonexistent-folder/game.rec", SomeHeader(), error));
     EXPECT_EQ(error.rfind("cannot write the record '/nonexistent-folder/game.rec': ", 0), 0u) << error;
     writer.AddFrame(0, Keys({KeyEnter}));   // does nothing, harmlessly
+}
+
+InputState Pattern(std::int64_t frame);
+
+// A disk that fills up while the game goes on (the file size limit stands in
+// for it): the writer keeps the first failure, named, and tries no more.
+TEST(RecordWriter, AFullDiskIsKeptAsAFailureThatNamesTheFile)
+{
+    ScopedWorkDir dir;
+    const ChildOutcome outcome = RunInChild([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const std::string header = SomeHeader().ToText();
+        const rlimit limit{header.size() + 100, header.size() + 100};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
+        RecordWriter writer;
+        std::string error;
+        if (!writer.Open("game.rec", SomeHeader(), error)) return "open: " + error;
+        for (std::int64_t frame = 0; frame < 6000; ++frame) writer.AddFrame(frame, Pattern(frame));
+        const std::string during = writer.Failure();
+        writer.Finish();
+        return during + "|" + writer.Failure();
+    });
+    EXPECT_EQ(outcome.report,
+              "cannot write the record 'game.rec': File too large|cannot write the record 'game.rec': File too large");
+    // What it holds is whole lines: a valid script.
+    const std::string text = ReadFileText("game.rec");
+    EXPECT_EQ(text.back(), '\n');
+    std::string error;
+    EXPECT_TRUE(InputScript::Parse(text, error)) << error;
+}
+
+TEST(RecordWriter, AFileThatTakesNothingIsRefusedAtOnce)
+{
+    RecordWriter writer;
+    std::string error;
+    EXPECT_FALSE(writer.Open("/dev/full", SomeHeader(), error));
+    EXPECT_EQ(error, "cannot write the record '/dev/full': No space left on device");
 }
 
 // Frame f holds Right on even seconds and Stick:f%7,0 otherwise: every line differs.
