@@ -79,6 +79,9 @@ void SaveOnClose()
 
 int RunProgram(const std::function<bool()>& afterFrame)
 {
+    // From the start: a signal while the window opens ends the run at its
+    // first frame, as one during play does, instead of killing the process.
+    const TerminationSignals signals;
     SetWindowedMode(1);
     SetScreenMode(1280, 720, 16, 60);
     EnableThreadSafeGraphics(1);   // the loader thread draws while the main thread loads
@@ -94,7 +97,6 @@ int RunProgram(const std::function<bool()>& afterFrame)
 
     App* app = new App();
     {
-        const TerminationSignals signals;
         const SessionLossSaves sessionLoss;
         bool closed = false;
         for (;;) {

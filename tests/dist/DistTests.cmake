@@ -4,6 +4,8 @@
 # with dpkg --root; the tests of velorin_dist_tests then check the install
 # tree and its validators, the package's fields and contents (label package),
 # and start the installed game in a real window (labels gui and package).
+# The same program holds the tests of the built game ended by its desktop
+# session, which need XTest too (label gui).
 find_package(X11 REQUIRED)
 if(NOT X11_Xtst_FOUND)
   message(FATAL_ERROR "the installed game's GUI test needs the XTest library (libxtst-dev)")
@@ -30,7 +32,10 @@ target_compile_definitions(velorin_dist_tests PRIVATE
   VELORIN_VERSION="${PROJECT_VERSION}")
 add_dependencies(velorin_dist_tests velorin)
 gtest_discover_tests(velorin_dist_tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-  TEST_FILTER "-InstalledGame.*" PROPERTIES LABELS package FIXTURES_REQUIRED velorin_deb_installed)
+  TEST_FILTER "-InstalledGame.*:*SessionEnd*" PROPERTIES LABELS package FIXTURES_REQUIRED velorin_deb_installed)
+# The built game ended by its desktop session (an X server of the test's own), no package needed.
+gtest_discover_tests(velorin_dist_tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+  TEST_FILTER "*SessionEnd*" PROPERTIES LABELS gui RUN_SERIAL TRUE TIMEOUT 600)
 gtest_discover_tests(velorin_dist_tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
   TEST_FILTER "InstalledGame.*" PROPERTIES LABELS gui RUN_SERIAL TRUE
   FIXTURES_REQUIRED velorin_deb_installed)

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <thread>
 
-X11Display::X11Display()
-    : display(XOpenDisplay(nullptr))
+X11Display::X11Display(const char* name)
+    : display(XOpenDisplay(name))
 {
 }
 

@@ -1,7 +1,7 @@
 // Test support: the X display seen from outside a program, as a player would
 // see it: find a top-level window by its title, read its pixels from the
 // screen, and type a key into it through the XTest extension. Owns its
-// connection to the display named by $DISPLAY.
+// connection to the display.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,9 @@
 
 class X11Display {
 public:
-    X11Display();   // connects to $DISPLAY; IsOpen tells whether that worked
+    // Connects to the display named (":3"), or to $DISPLAY when none is;
+    // IsOpen tells whether that worked.
+    explicit X11Display(const char* name = nullptr);
     ~X11Display();
     X11Display(const X11Display&) = delete;
     X11Display& operator=(const X11Display&) = delete;

@@ -3,6 +3,7 @@
 // program, shows the title, quits with Esc and leaves its save in
 // $XDG_DATA_HOME/velorin/, not in the folder it was started from.
 #include "dist/DistSupport.h"
+#include "dist/GameProcess.h"
 #include "dist/X11Display.h"
 #include "support/TestWorld.h"
 
@@ -19,19 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr auto startLimit = std::chrono::seconds(90);   // software rendering on a busy machine
 constexpr auto quitLimit = std::chrono::seconds(90);
-
-// The title picture covers the whole window; the loading logo leaves most of it black.
-bool ShowsTheTitle(const std::vector<std::uint32_t>& pixels)
-{
-    if (pixels.empty()) return false;
-    std::size_t lit = 0;
-    for (const std::uint32_t pixel : pixels)
-        if ((pixel >> 16 & 0xff) + (pixel >> 8 & 0xff) + (pixel & 0xff) > 24) ++lit;
-    return lit * 10 > pixels.size() * 8;
-}
 
 // The installed game as a child process, in folder, with a private data home.
 pid_t StartGame(const fs::path& game, const fs::path& folder, const fs::path& dataHome)
@@ -45,20 +35,6 @@ pid_t StartGame(const fs::path& game, const fs::path& folder, const fs::path& da
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     execl(game.c_str(), "velorin", static_cast<char*>(nullptr));
     _exit(127);
-}
-
-// The child's exit status once it ends within the limit; -1 otherwise (it is then killed).
-int WaitForExit(pid_t child, Clock::duration limit)
-{
-    const Clock::time_point end = Clock::now() + limit;
-    while (Clock::now() < end) {
-        int status = 0;
-        if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    return -1;
 }
 
 TEST(InstalledGame, StartsFromAnotherFolderShowsTheTitleAndSavesInTheDataHome)

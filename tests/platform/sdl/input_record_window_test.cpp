@@ -10,6 +10,7 @@
 #include "platform/replay/RecordHeader.h"
 #include "play/CGoal.h"
 #include "play/PlayScene.h"
+#include "support/ChildProcess.h"
 #include "support/SimulatorRun.h"
 #include "support/TestWorld.h"
 
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <csignal>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -250,6 +252,58 @@ TEST_F(InputRecordWindow, AnAutoplayRecordPlaysBackToTheAllStagesClearedScene)
     ASSERT_EQ(status, 0) << error;
     EXPECT_TRUE(cleared) << "stood in scene " << Game.SceneState << " at stage " << Game.CurrentStage;
     EXPECT_EQ(ReadFileText(ProgressFileName), "1280");
+}
+
+// The record starts from the progress file the game reads, whole, however
+// long a save the reader accepts may be (here white space before the number).
+TEST_F(InputRecordWindow, ARecordCarriesTheWholeProgressFile)
+{
+    ScopedWorkDir dir(GameDataFolder());
+    const std::string save = std::string(100000, ' ') + "2560";
+    WriteFileText(ProgressFileName, save);
+    GameOptions options;
+    options.recordFile = "game.rec";
+    std::string error;
+    ASSERT_EQ(LaunchGame(options, [] { return false; }, error), 0) << error;
+    RecordHeader header;
+    ASSERT_TRUE(RecordHeader::Parse(ReadFileText("game.rec"), header, error)) << error;
+    ASSERT_TRUE(header.progress);
+    EXPECT_EQ(*header.progress, save);
+    EXPECT_TRUE(InputScript::Parse(ReadFileText("game.rec"), error)) << error;
+}
+
+// A disk that fills while a recorded game goes on (a file size limit stands in
+// for it): the game plays on and saves as usual, and the run ends with status
+// 1 and one line about the record.
+TEST_F(InputRecordWindow, ARecordThatCannotBeFinishedEndsTheRunWithStatusOne)
+{
+    ScopedWorkDir dir(GameDataFolder());
+    const ChildOutcome outcome = RunInChild([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1200, 1200};   // the header and a few lines
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
+        GameOptions options;
+        options.recordFile = "game.rec";
+        std::string error;
+        bool wasDown = false;
+        const int status = LaunchGame(options, [&] {
+            const InputRecorder& recorder = Recorder();
+            if (recorder.LoadingFrames() == 0) return true;
+            const std::int64_t next = recorder.FrameClock() - recorder.LoadingFrames();
+            // Down and up on the title, a new line every few frames; then Esc.
+            const bool down = next > patternStart && next < 700 && next % 8 < 4;
+            if (down != wasDown) PushKey(SDL_SCANCODE_DOWN, down);
+            wasDown = down;
+            if (next == 720) PushKey(SDL_SCANCODE_ESCAPE, true);
+            if (next == 724) PushKey(SDL_SCANCODE_ESCAPE, false);
+            return next < 3000;
+        }, error);
+        return std::to_string(status) + " " + std::to_string(Game.ExitNow) + " " + error;
+    });
+    EXPECT_EQ(outcome.report, "1 1 cannot write the record 'game.rec': File too large (the game itself was saved as usual)");
+    EXPECT_EQ(ReadFileText(ProgressFileName), "0");
+    std::string error;
+    EXPECT_TRUE(InputScript::Parse(ReadFileText("game.rec"), error)) << error;
 }
 
 }  // namespace
