@@ -3,6 +3,7 @@
 // test hook on (window.velorinTest), input comes from the test's script, the
 // seed is the test's, and the state after every frame goes back to the test.
 // A tab closing while the game runs saves as the window's close box does.
+// When the game ends the page says so, and whether the progress is kept.
 #include "app/ProgramEntry.h"
 #include "app/web/FrameProbe.h"
 #include "core/GameState.h"
@@ -31,6 +32,21 @@ WebTestHook ReadTestHook()
     if (seed >= 0) hook.seed = static_cast<std::uint64_t>(seed);
     hook.finishFrames = velorin_test_number("finishFrames") == 1;
     return hook;
+}
+
+// What the page tells the player about the progress once the game has ended:
+// kept only when the game wrote its file and the browser's storage took it.
+PageProgress ProgressOutcome(const WebBackend& web, int status)
+{
+    switch (web.ProgressKept()) {
+    case ProgressStore::Kept::NoFile:
+        return status == 0 ? PageProgressNone : PageProgressNotSaved;
+    case ProgressStore::Kept::Yes:
+        return status == 0 ? PageProgressSaved : PageProgressNotSaved;
+    case ProgressStore::Kept::No:
+        break;
+    }
+    return PageProgressNotSaved;
 }
 
 // The backend while the game runs; the page's closing finds it here.
@@ -68,7 +84,10 @@ int main()
         return true;
     });
     runningBackend = nullptr;
+    // A game that never started has told the page why (the backend's Init).
+    const bool started = web->Started();
+    const PageProgress progress = ProgressOutcome(*web, status);
     PlatformUseBackend(nullptr);
-    velorin_game_ended();
+    if (started) velorin_game_ended(progress);
     return status;
 }

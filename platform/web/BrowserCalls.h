@@ -34,6 +34,11 @@ char* velorin_test_script();
 int velorin_test_seed();
 int velorin_test_number(const char* name);   // a whole number of the test hook's settings, or -1
 void velorin_report_frame(const char* json);
-void velorin_game_ended();
+
+// What the page shows the player over the canvas.
+void velorin_file_missing(const char* path);       // a data file that gave no picture, model or sound
+void velorin_start_failed(const char* reason);     // the game could not start: why, in a player's words
+enum PageProgress { PageProgressNone = 0, PageProgressSaved = 1, PageProgressNotSaved = 2 };
+void velorin_game_ended(int progress);             // a PageProgress
 
 }

@@ -47,3 +47,10 @@ void ProgressStore::Keep()
     // The file holds decimal text; storage keeps text up to the first zero byte.
     if (velorin_storage_write(storageKey.c_str(), bytes->c_str())) kept = bytes;
 }
+
+ProgressStore::Kept ProgressStore::State() const
+{
+    const std::optional<std::string> bytes = ReadFile();
+    if (!bytes) return Kept::NoFile;
+    return bytes == kept ? Kept::Yes : Kept::No;
+}

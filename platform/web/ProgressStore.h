@@ -18,6 +18,10 @@ public:
     // have changed it): for the last chance, as the page goes away.
     void KeepWhole();
 
+    enum class Kept { NoFile, Yes, No };
+    // Whether storage holds the progress file as it is now (NoFile: there is none).
+    Kept State() const;
+
 private:
     std::optional<std::string> ReadFile() const;
 

@@ -1,11 +1,14 @@
 #include "platform/web/WebBackend.h"
 
+#include "platform/LoadReport.h"
 #include "platform/SoundStreaming.h"
 #include "platform/gl/GlHeaders.h"
 #include "platform/mqo/MqoModel.h"
 #include "platform/web/BrowserCalls.h"
 
 #include <emscripten/html5.h>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +32,24 @@ std::optional<Picture> DecodePagePicture(const std::string& path)
     picture.rgba.assign(pixels, pixels + static_cast<std::size_t>(picture.width) * picture.height * 4);
     std::free(pixels);
     return picture;
+}
+
+// Why a file of the page's file system gave nothing: missing, empty (a data
+// package cut short on its way leaves its last files empty), or otherwise.
+std::string WhyNotLoaded(const std::string& path, const std::string& otherwise)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return "not found";
+    if (info.st_size == 0) return "empty";
+    return otherwise;
+}
+
+// A data file that did not load: on the console, as the other backends say
+// it, and to the page, which lists the missing files for the player.
+void ReportPageLoadFailure(const std::string& path, const std::string& reason)
+{
+    ReportLoadFailure(path, reason);
+    velorin_file_missing(PrintablePath(path).c_str());
 }
 
 int PackedColour(Colour colour)
@@ -121,9 +142,12 @@ int WebBackend::Init()
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
     if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
         std::fprintf(stderr, "VIDEO: no WebGL 2 in this browser\n");
+        velorin_start_failed("This browser cannot draw the game: WebGL 2 is not available "
+                             "(it may be turned off in the browser's settings).");
         return -1;
     }
     initialised = true;
+    started = true;
     renderer.SetScreenSize(canvasWidth, canvasHeight);
     renderer.ClearWholeDrawable();
     if (!renderer.Start()) std::fprintf(stderr, "VIDEO: shaders unavailable, nothing will be drawn\n");
@@ -227,6 +251,7 @@ int WebBackend::LoadImageFile(const std::string& path)
 {
     std::optional<Picture> picture = initialised ? DecodePagePicture(path) : std::nullopt;
     const int handle = picture ? renderer.AddImage(std::move(*picture)) : -1;
+    if (initialised && handle == -1) ReportPageLoadFailure(path, WhyNotLoaded(path, "does not decode"));
     threads.AfterLoad();
     return handle;
 }
@@ -237,6 +262,8 @@ int WebBackend::LoadImageGrid(const std::string& path, int cellCount, int cellsA
     const std::optional<Picture> picture = initialised ? DecodePagePicture(path) : std::nullopt;
     const int result = renderer.AddImageGrid(picture ? &*picture : nullptr, cellCount, cellsAcross, cellsDown,
                                              cellWidth, cellHeight, handles);
+    if (initialised && result == -1)
+        ReportPageLoadFailure(path, picture ? "too small for its cells" : WhyNotLoaded(path, "does not decode"));
     threads.AfterLoad();
     return result;
 }
@@ -280,8 +307,10 @@ int WebBackend::LoadModelFile(const std::string& path)
 {
     int handle = -1;
     if (initialised) {
-        if (const std::optional<MqoModel> document = LoadMqoFile(path))
+        std::string failure;
+        if (const std::optional<MqoModel> document = LoadMqoFile(path, failure))
             handle = renderer.AddModel(ModelEntry::FromMqo(*document, FolderOf(path), DecodePagePicture));
+        if (handle == -1) ReportPageLoadFailure(path, WhyNotLoaded(path, failure.empty() ? "does not load" : failure));
     }
     threads.AfterLoad();
     return handle;
@@ -399,6 +428,7 @@ int WebBackend::LoadSoundFile(const std::string& path, int playBuffers)
     if (voice >= 0 && rate >= 1.0)
         handle = sounds.Add(voice, SoundFrames(static_cast<std::int64_t>(samples), static_cast<int>(rate)),
                             playBuffers, streamed != 0);
+    if (initialised && handle == -1) ReportPageLoadFailure(path, WhyNotLoaded(path, "does not decode"));
     threads.AfterLoad();
     return handle;
 }

@@ -45,6 +45,10 @@ public:
     double FrameWorkMs() const { return frameClock.LastWorkMs(); }
     // Stores the progress file in the browser's storage now.
     void KeepProgress() { progress.KeepWhole(); }
+    // Whether storage holds the progress file as the game last wrote it.
+    ProgressStore::Kept ProgressKept() const { return progress.State(); }
+    // Whether Init ever succeeded: the page had what the game needs to run.
+    bool Started() const { return started; }
 
     // ---- set-up
     void SetWindowedMode(int windowed) override;
@@ -129,6 +133,7 @@ private:
 
     WebTestHook hook;
     bool initialised = false;
+    bool started = false;
     std::int64_t clock = 0;
     int scriptConfirmKey = KeyC;
     KeyAxes scriptAxes;

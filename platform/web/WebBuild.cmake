@@ -31,5 +31,6 @@ target_link_options(velorin PRIVATE
   --js-library ${WEB_LIBRARY}
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/velorin/data")
 set_property(TARGET velorin APPEND PROPERTY LINK_DEPENDS ${WEB_LIBRARY})
-add_custom_command(TARGET velorin POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/velorin.html ${CMAKE_BINARY_DIR}/velorin.html)
+# The page itself, copied again whenever it changes (a change re-runs the
+# configuration), without linking the program again.
+configure_file(${CMAKE_SOURCE_DIR}/platform/web/velorin.html ${CMAKE_BINARY_DIR}/velorin.html COPYONLY)

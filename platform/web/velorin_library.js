@@ -94,7 +94,10 @@ mergeInto(LibraryManager.library, {
     Velorin.pressedKeys = new Uint8Array(256);
     Velorin.releasedKeys = new Uint8Array(256);
     Velorin.heldOver = new Uint8Array(256);
+    // A key aimed at one of the page's buttons (its notices) is the button's.
+    const forPage = function(event) { return event.target instanceof HTMLButtonElement; };
     window.addEventListener('keydown', function(event) {
+      if (forPage(event)) return;
       const code = Velorin.codeTable[event.code];
       // A key repeating that never came down here was held when the page got
       // the focus back: as in the window, it counts once let go and pressed
@@ -110,6 +113,7 @@ mergeInto(LibraryManager.library, {
       Velorin.onGesture();
     }, true);
     window.addEventListener('keyup', function(event) {
+      if (forPage(event)) return;
       const code = Velorin.codeTable[event.code];
       // A key pressed and let go between two frames is still seen down for one frame.
       if (code !== undefined && Velorin.heldOver[code]) {
@@ -480,12 +484,26 @@ mergeInto(LibraryManager.library, {
     return window.velorinTest ? 1 : 0;
   },
 
-  // The game has ended (quit from the title, or the page asked to close).
+  // ------------------------------------------------------------ notices on the page
+
+  // The page (velorin.html) words these for the player; another page may leave them out.
+
+  // A data file that gave no picture, model or sound: the game goes on without it.
+  velorin_file_missing: function(path) {
+    if (Module['onFileMissing']) Module['onFileMissing'](UTF8ToString(path));
+  },
+
+  // The game could not start; reason says why, in a player's words.
+  velorin_start_failed: function(reason) {
+    if (Module['onStartFailed']) Module['onStartFailed'](UTF8ToString(reason));
+  },
+
+  // The game has ended (quit from the title, or the staff screen done):
+  // progress 0 when there was none to keep, 1 when it is kept, 2 when it is not.
   velorin_game_ended__deps: ['$Velorin'],
-  velorin_game_ended: function() {
+  velorin_game_ended: function(progress) {
     Velorin.ended = true;
-    const notice = document.getElementById('ended');
-    if (notice) notice.style.display = 'flex';
     window.velorinEnded = true;
+    if (Module['onGameEnded']) Module['onGameEnded'](progress);
   },
 });

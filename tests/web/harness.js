@@ -23,7 +23,10 @@ const contentTypes = {
 };
 
 // Serves the files of root (and nothing outside it) on a free port of 127.0.0.1.
-function serve(root) {
+// faults names files the server gets wrong, by their name in root, as long as
+// they stay in it: 'missing' (404), 'cut' (the first half of the file, sent as
+// if it were all) or 'dropped' (the connection closes without an answer).
+function serve(root, faults = {}) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     const file = path.join(root, path.normalize(name));
@@ -32,12 +35,18 @@ function serve(root) {
       response.end();
       return;
     }
+    const fault = faults[path.relative(root, file)];
+    if (fault === 'dropped') {
+      request.socket.destroy();
+      return;
+    }
     fs.readFile(file, (error, bytes) => {
-      if (error) {
+      if (error || fault === 'missing') {
         response.writeHead(404);
         response.end();
         return;
       }
+      if (fault === 'cut') bytes = bytes.subarray(0, Math.floor(bytes.length / 2));
       response.writeHead(200, { 'Content-Type': contentTypes[path.extname(file)] || 'application/octet-stream' });
       response.end(bytes);
     });
@@ -48,12 +57,17 @@ function serve(root) {
 }
 
 // The page's game in a fresh browser. test is the page's test hook
-// (window.velorinTest): {seed, script, trace}. Returns the session: page,
-// url, the console errors seen, and close().
-async function openGame(test = {}) {
+// (window.velorinTest): {seed, script, trace}. options: faults, the server's
+// (see serve; the session's faults may be changed, or deleted, as it runs),
+// viewport {width, height}, and beforePage, a function run in the page before
+// any of its scripts. Returns the session: page, url, the console errors seen,
+// the errors nothing on the page caught (uncaught), faults and close().
+async function openGame(test = {}, options = {}) {
   if (!fs.existsSync(path.join(webDir, 'velorin.html')))
     throw new Error(`no web build in ${webDir}: run make web first`);
-  const server = await serve(path.resolve(webDir));
+  const faults = options.faults || {};
+  const viewport = options.viewport || { width: 1280, height: 720 };
+  const server = await serve(path.resolve(webDir), faults);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velorin-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: chromium,
@@ -69,22 +83,29 @@ async function openGame(test = {}) {
     ],
   });
   const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 720 });
+  await page.setViewport(viewport);
   const errors = [];
+  const uncaught = [];
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(message.text());
   });
-  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('pageerror', (error) => {
+    errors.push(error.message);
+    uncaught.push(error.message);
+  });
   page.on('response', (response) => {
     if (response.status() >= 400) errors.push(`${response.status()} for ${response.url()}`);
   });
   await page.evaluateOnNewDocument((hook) => { window.velorinTest = hook; }, test);
+  if (options.beforePage) await page.evaluateOnNewDocument(options.beforePage);
   const url = `http://127.0.0.1:${server.address().port}/velorin.html`;
   await page.goto(url);
   return {
     page,
     url,
     errors,
+    uncaught,
+    faults,
     async close() {
       await browser.close();
       server.close();
