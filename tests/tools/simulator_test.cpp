@@ -69,7 +69,7 @@ const ErrorCase errorCases[] = {
     {"ZeroFrames", "--frames 0", "--frames needs a positive integer, not '0'"},
     {"FramesBeyondTheLargestNumber", "--frames 99999999999999999999",
      "--frames needs a positive integer, not '99999999999999999999'"},
-    {"InputIsAFolder", "--input /tmp", "--input '/tmp' is a folder, not a script"},
+    {"InputIsAFolder", "--input /tmp", "--input '/tmp' is a folder, not a regular file"},
     {"TraceToAFullDisk", "--frames 5 --trace /dev/full", "cannot write the trace to '/dev/full': No space left on device"},
     {"TraceIntoAMissingFolder", "--trace /nonexistent/t.json", "cannot write trace file '/nonexistent/t.json'"},
     {"RecordIntoAMissingFolder", "--autoplay --record /nonexistent/dir/r.txt",
@@ -78,7 +78,8 @@ const ErrorCase errorCases[] = {
     {"AutoplayWithoutData", "--autoplay", "no data/ folder in '.', so there is nothing to play"},
     {"AutoplayInAFolderWithoutData", "--autoplay --dir /proc", "no data/ folder in '/proc', so there is nothing to play"},
     {"ControlCharactersEscaped", "\"$(printf -- '--a\\001\\033[2J')\"", "unknown option '--a\\x01\\x1b[2J'"},
-    {"UnreadableScript", "--input /nonexistent/script", "cannot read input script '/nonexistent/script'"},
+    {"UnreadableScript", "--input /nonexistent/script",
+     "cannot read --input '/nonexistent/script': No such file or directory"},
     {"MissingDir", "--dir /nonexistent/dir", "cannot enter directory '/nonexistent/dir': No such file or directory"},
 };
 
@@ -150,6 +151,15 @@ TEST(Simulator, AGameWhoseSaveFailsEndsWithStatusOne)
     const std::string err = WithoutLoaderReport(run.err);
     EXPECT_EQ(err.rfind("velorin: could not save the progress to StageData.dat: ", 0), 0u) << run.err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << run.err;
+}
+
+TEST(Simulator, AnAutoplayRecordThatCannotBeWrittenFailsTheRun)
+{
+    ScopedWorkDir dir(GameDataFolder());
+    const SimulatorRun run = RunSimulatorProgram("--autoplay --stages 3 --record /dev/full");
+    EXPECT_EQ(run.status, 1) << "the game ran, so its arguments were right";
+    EXPECT_EQ(run.err, "velorin-sim: cannot write the record '/dev/full': No space left on device\n");
+    EXPECT_NE(run.out.find("total: 1 of 1 stages cleared"), std::string::npos) << run.out;
 }
 
 TEST(Simulator, NormalEndIsStatusZero)
