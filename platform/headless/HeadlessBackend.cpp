@@ -698,7 +698,7 @@ void HeadlessBackend::AfterLoad(std::unique_lock<std::mutex>& lock)
     if (!framesForAllLoads) {
         presentCredits += loadFrames;
     } else if (!loadsPaid) {
-        presentCredits += static_cast<int>(*framesForAllLoads);
+        presentCredits += std::max<std::int64_t>(0, *framesForAllLoads);
         loadsPaid = true;
     }
     presentTurn.notify_all();

@@ -209,7 +209,8 @@ private:
     ThreadHandle nextThread = 1;
     int failThreadStarts = 0;
     int threadsRunning = 0;
-    int presentCredits = 0;
+    std::int64_t presentCredits = 0;                 // as wide as framesForAllLoads: a narrower count
+                                                     // could turn negative and stop both threads
     std::int64_t startedThreadFrames = 0;
     bool loadsPaid = false;                          // framesForAllLoads was given out
     bool mainWaiting = false;

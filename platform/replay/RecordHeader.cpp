@@ -1,5 +1,6 @@
 #include "platform/replay/RecordHeader.h"
 #include "platform/ParseNumber.h"
+#include "platform/headless/QuotedToken.h"
 
 #include <charconv>
 #include <cstdio>
@@ -95,9 +96,18 @@ bool RecordHeader::Parse(const std::string& text, RecordHeader& header, std::str
             header.progressGiven = true;
         } else if (key == "loading") {
             std::int64_t frames = 0;
-            if (value == "unknown") continue;   // the recording ended during the loading screen
-            if (!ParseNumber(value, frames) || frames < 0) {
-                error = "record header: bad loading '" + std::string(value) + "'";
+            if (value == "unknown") {   // the line was never filled in
+                header.loadingUnknown = true;
+                continue;
+            }
+            if (value.empty() || value.find_first_not_of("0123456789") != std::string_view::npos) {
+                error = "record header: bad loading " + QuotedToken(value);
+                return false;
+            }
+            // Digits too many for any number are as much too many as a big number.
+            if (!ParseNumber(value, frames) || frames > maxLoadingFrames) {
+                error = "record header: loading " + QuotedToken(value) + " is more than the " +
+                        std::to_string(maxLoadingFrames) + " frames a loading screen may take";
                 return false;
             }
             header.loadingFrames = frames;

@@ -11,7 +11,12 @@
 // Frames of a record are the frame clock of the run that made it: every
 // frame presented since the game started, the loading screen's included.
 // The loading screen's length depends on the machine, so `loading` says how
-// long it was; a replay lines up on the end of the loading screen.
+// long it was; a replay lines up on the end of the loading screen. A replay
+// stretches its own loading screen to that length, so the value is bounded by
+// maxLoadingFrames: the music takes seconds to load, and a bigger value is a
+// broken or hostile record, not a slow machine. `loading: unknown` is a record
+// whose loading line was never filled in (its run ended during the loading
+// screen, or it was written where it could not be rewritten, such as a pipe).
 #pragma once
 
 #include <cstdint>
@@ -19,15 +24,20 @@
 #include <string>
 
 struct RecordHeader {
+    // 1,000,000 frames: over four and a half hours at 60 frames a second.
+    static constexpr std::int64_t maxLoadingFrames = 1'000'000;
+
     std::string version;                   // empty: not given
     std::optional<std::uint64_t> seed;
     bool progressGiven = false;            // the record says what the progress file held
     std::optional<std::string> progress;   // its content; nothing when there was no file
-    std::optional<std::int64_t> loadingFrames;
+    std::optional<std::int64_t> loadingFrames;   // 0..maxLoadingFrames
+    bool loadingUnknown = false;           // the record says `loading: unknown`
 
     // Reads the header lines of a record (any "# key: value" comment line
     // before the first rule); unknown keys and other comments are skipped.
-    // Returns false and sets error when a known key has a bad value.
+    // Returns false and sets error when a known key has a bad value (a
+    // loading beyond maxLoadingFrames included).
     static bool Parse(const std::string& text, RecordHeader& header, std::string& error);
 
     // The header's lines, each ending in a line feed, with the explanation of

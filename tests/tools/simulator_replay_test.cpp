@@ -104,11 +104,11 @@ TEST(SimulatorReplay, InputKeepsItsOwnSeedAndProgressButLinesUpTheLoading)
     WriteFileText("game.rec", record);
     SimOptions options;
     options.inputFile = "game.rec";
-    options.frames = 3;
+    options.frames = 203;   // --frames as short as the record's loading screen would cut it
     std::ostringstream trace;
     ASSERT_EQ(RunSimulation(options, &trace).status, 0);
     const std::vector<std::string> lines = TraceLines(trace.str());
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 203u);
     EXPECT_EQ(NumberAfter(lines[0], "frame"), 201);
     EXPECT_EQ(NumberAfter(lines[1], "startStage"), 0);
     EXPECT_NE(lines[1].find("\"progressFound\":false"), std::string::npos);
@@ -141,7 +141,8 @@ TEST_P(SimulatorReplayWarnings, AreOneLineOnStandardError)
     const WarningCase& c = GetParam();
     ScopedWorkDir dir(GameDataFolder());
     WriteFileText("game.rec", c.header);
-    const SimulatorRun run = RunSimulatorProgram("--replay game.rec --frames 2");
+    // Frames enough for the records' loading screens, which --frames would cut.
+    const SimulatorRun run = RunSimulatorProgram("--replay game.rec --frames 150");
     EXPECT_EQ(run.status, 0) << c.name;
     std::string warning = c.warning;
     if (const std::size_t at = warning.find('@'); at != std::string::npos) warning.replace(at, 1, GameVersion);
@@ -154,6 +155,12 @@ const WarningCase warningCases[] = {
     {"NoSeed", "# loading: 146\n", "the record names no seed: seed 1"},
     {"LoadingShorterThanTheFade", "# seed: 2\n# loading: 40\n",
      "the loading screen took 86 frames, the record's 40: the frames after it do not line up"},
+    {"LoadingNeverFilledIn", "# seed: 2\n# loading: unknown\n",
+     "the record does not say how long its loading screen took (loading: unknown): the frames after it may not "
+     "line up"},
+    {"LoadingLongerThanTheRun", "# seed: 2\n# loading: 1000000\n",
+     "the record's loading screen of 1000000 frames is longer than --frames 150: it took 150 here, so the frames "
+     "after it do not line up"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Records, SimulatorReplayWarnings, ::testing::ValuesIn(warningCases),

@@ -69,16 +69,18 @@ const ErrorCase errorCases[] = {
     {"ZeroFrames", "--frames 0", "--frames needs a positive integer, not '0'"},
     {"FramesBeyondTheLargestNumber", "--frames 99999999999999999999",
      "--frames needs a positive integer, not '99999999999999999999'"},
-    {"InputIsAFolder", "--input /tmp", "--input '/tmp' is a folder, not a script"},
-    {"TraceToAFullDisk", "--frames 5 --trace /dev/full", "cannot write the trace to '/dev/full': No space left on device"},
-    {"TraceIntoAMissingFolder", "--trace /nonexistent/t.json", "cannot write trace file '/nonexistent/t.json'"},
+    {"InputIsAFolder", "--input /tmp", "--input '/tmp' is a folder, not a regular file"},
+    {"TraceToAFullDisk", "--no-data --frames 5 --trace /dev/full", "cannot write the trace to '/dev/full': No space left on device"},
+    {"TraceIntoAMissingFolder", "--no-data --trace /nonexistent/t.json", "cannot write trace file '/nonexistent/t.json'"},
     {"RecordIntoAMissingFolder", "--autoplay --record /nonexistent/dir/r.txt",
      "cannot write the record '/nonexistent/dir/r.txt': no folder '/nonexistent/dir'"},
     {"RecordIsAFolder", "--autoplay --record /tmp", "cannot write the record '/tmp': it is a folder"},
-    {"AutoplayWithoutData", "--autoplay", "no data/ folder in '.', so there is nothing to play"},
-    {"AutoplayInAFolderWithoutData", "--autoplay --dir /proc", "no data/ folder in '/proc', so there is nothing to play"},
+    {"AutoplayWithoutData", "--autoplay", "no data/ folder in '.', so there is nothing to play (--no-data runs without it)"},
+    {"AutoplayInAFolderWithoutData", "--autoplay --dir /proc",
+     "no data/ folder in '/proc', so there is nothing to play (--no-data runs without it)"},
     {"ControlCharactersEscaped", "\"$(printf -- '--a\\001\\033[2J')\"", "unknown option '--a\\x01\\x1b[2J'"},
-    {"UnreadableScript", "--input /nonexistent/script", "cannot read input script '/nonexistent/script'"},
+    {"UnreadableScript", "--input /nonexistent/script",
+     "cannot read --input '/nonexistent/script': No such file or directory"},
     {"MissingDir", "--dir /nonexistent/dir", "cannot enter directory '/nonexistent/dir': No such file or directory"},
 };
 
@@ -111,6 +113,10 @@ TEST(Simulator, HelpPrintsTheUsageAndSucceeds)
     const SimulatorRun run = RunSimulatorProgram("--help");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.rfind("usage: velorin-sim", 0), 0u) << run.out;
+    // Every option is in it.
+    for (const char* option : {"--dir DIR", "--seed N", "--frames N", "--input FILE", "--replay FILE", "--trace FILE",
+                               "--autoplay", "--stages A-B", "--record FILE", "--no-data"})
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
     EXPECT_TRUE(run.err.empty()) << run.err;
 }
 
@@ -118,7 +124,7 @@ TEST(Simulator, ATraceThatFailsMidRunEndsWithStatusOne)
 {
     ScopedWorkDir scratch;
     // 64 blocks of 512 bytes hold the first lines of the trace, not all of them.
-    const SimulatorRun run = RunSimulatorProgram("--frames 2000 --trace t.json", "trap '' XFSZ; ulimit -f 64; ");
+    const SimulatorRun run = RunSimulatorProgram("--no-data --frames 2000 --trace t.json", "trap '' XFSZ; ulimit -f 64; ");
     EXPECT_EQ(run.status, 1);
     const std::string err = WithoutLoaderReport(run.err);
     EXPECT_EQ(err.rfind("velorin-sim: writing the trace to 't.json' failed after frame ", 0), 0u) << run.err;
@@ -152,10 +158,19 @@ TEST(Simulator, AGameWhoseSaveFailsEndsWithStatusOne)
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << run.err;
 }
 
+TEST(Simulator, AnAutoplayRecordThatCannotBeWrittenFailsTheRun)
+{
+    ScopedWorkDir dir(GameDataFolder());
+    const SimulatorRun run = RunSimulatorProgram("--autoplay --stages 3 --record /dev/full");
+    EXPECT_EQ(run.status, 1) << "the game ran, so its arguments were right";
+    EXPECT_EQ(run.err, "velorin-sim: cannot write the record '/dev/full': No space left on device\n");
+    EXPECT_NE(run.out.find("total: 1 of 1 stages cleared"), std::string::npos) << run.out;
+}
+
 TEST(Simulator, NormalEndIsStatusZero)
 {
     ScopedWorkDir scratch;
-    const SimulatorRun run = RunSimulatorProgram("--frames 3");
+    const SimulatorRun run = RunSimulatorProgram("--no-data --frames 3");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3);
 }

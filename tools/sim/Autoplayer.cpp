@@ -11,14 +11,14 @@
 #include "play/CPlayer.h"
 #include "play/CRail.h"
 #include "play/PlayScene.h"
+#include "tools/sim/RunProgressFile.h"
 #include "tools/sim/Simulation.h"
 #include "tools/sim/TraceWriter.h"
+#include "tools/sim/WholeFileWrite.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -138,14 +138,7 @@ int Autoplayer::Run(std::ostream* trace)
 {
     // The progress file the title reads: Continue then starts at the first
     // stage asked for, and every run starts from the same files.
-    {
-        std::ofstream progress(std::filesystem::path(options.dir) / ProgressFileName, std::ios::binary | std::ios::trunc);
-        progress << options.firstStage * stageFactor;
-        if (!progress) {
-            failure = "cannot write the progress file in '" + options.dir + "'";
-            return 2;
-        }
-    }
+    if (!PutProgressFile(options.dir, std::to_string(options.firstStage * stageFactor), failure)) return 2;
 
     started = std::chrono::steady_clock::now();
     std::optional<TraceWriter> writer;
@@ -181,9 +174,11 @@ int Autoplayer::Run(std::ostream* trace)
         failure = "free play: no attempt was cleared";
     }
     ReportTotal(failure.empty());
-    if (!options.recordFile.empty() && !WriteRecord()) {
-        failure = "cannot write the record '" + options.recordFile + "'";
-        return 2;
+    // The game ran: a record that cannot be written fails the run, not its arguments.
+    std::string reason;
+    if (!options.recordFile.empty() && !WriteRecord(reason)) {
+        failure = "cannot write the record " + QuotedToken(options.recordFile) + ": " + reason;
+        return 1;
     }
     return failure.empty() ? 0 : 1;
 }
@@ -554,7 +549,7 @@ void Autoplayer::ReportTotal(bool complete)
     report << line << std::flush;
 }
 
-bool Autoplayer::WriteRecord() const
+bool Autoplayer::WriteRecord(std::string& reason) const
 {
     RecordHeader header;
     header.version = GameVersion;
@@ -562,9 +557,9 @@ bool Autoplayer::WriteRecord() const
     header.progressGiven = true;
     header.progress = std::to_string(options.firstStage * stageFactor);
     header.loadingFrames = loadingFrames;
-    std::ofstream file(options.recordFile, std::ios::binary | std::ios::trunc);
-    file << "# The input velorin-sim --autoplay --stages " << options.firstStage << "-" << options.lastStage
+    std::ostringstream text;
+    text << "# The input velorin-sim --autoplay --stages " << options.firstStage << "-" << options.lastStage
          << " --seed " << options.seed << " made.\n"
          << header.ToText() << script.ToText();
-    return static_cast<bool>(file);
+    return WriteWholeFile(options.recordFile, text.str(), reason);
 }

@@ -37,7 +37,8 @@ public:
     // Plays the whole run, writing the trace when one is given, the stage lines
     // and the total to the report and the script to options.recordFile.
     // Returns the exit status: 0 all went through, 1 a stage (or free play)
-    // could not be cleared or the run ended early, 2 a file or directory failed.
+    // could not be cleared, the run ended early or the record could not be
+    // written, 2 the progress file, the folder or the trace could not be set up.
     int Run(std::ostream* trace);
 
     // Why Run did not return 0: a one-line message.
@@ -97,7 +98,7 @@ private:
     // ---- report
     void ReportStage(int stage);
     void ReportTotal(bool complete);
-    bool WriteRecord() const;
+    bool WriteRecord(std::string& reason) const;
 
     const SimOptions& options;
     std::ostream& report;

@@ -29,6 +29,11 @@ bool TakesValue(const std::string& name)
            name == "--trace" || name == "--stages" || name == "--record" || name == "--replay";
 }
 
+bool NamesAPath(const std::string& name)
+{
+    return name == "--dir" || name == "--input" || name == "--trace" || name == "--record" || name == "--replay";
+}
+
 }  // namespace
 
 std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& arguments, std::string& error)
@@ -41,8 +46,8 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& argu
             options.help = true;
             return options;
         }
-        if (name == "--autoplay") {
-            options.autoplay = true;
+        if (name == "--autoplay" || name == "--no-data") {
+            (name == "--autoplay" ? options.autoplay : options.noData) = true;
             continue;
         }
         if (!TakesValue(name)) {
@@ -54,6 +59,11 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& argu
             return std::nullopt;
         }
         const std::string& value = arguments[++i];
+        // An empty path would stand for no file at all, or quietly for the working folder.
+        if (value.empty() && NamesAPath(name)) {
+            error = name + (name == "--dir" ? " needs a folder" : " needs a file name") + ", not an empty value";
+            return std::nullopt;
+        }
         if (name == "--dir") {
             options.dir = value;
             options.dirGiven = true;
@@ -100,20 +110,26 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& argu
 
 const char* SimOptions::Usage()
 {
-    return "usage: velorin-sim [--dir DIR] [--seed N] [--frames N] [--input FILE] [--trace FILE]\n"
+    return "usage: velorin-sim [--dir DIR] [--seed N] [--frames N] [--input FILE | --replay FILE] [--trace FILE]\n"
+           "                   [--no-data]\n"
            "       velorin-sim --autoplay [--stages A-B] [--record FILE] [--dir DIR] [--seed N] [--frames N]\n"
-           "                   [--trace FILE]\n"
+           "                   [--trace FILE] [--no-data]\n"
            "Runs the game on the headless backend as fast as the machine allows and writes a trace of every\n"
            "frame as JSON lines.\n"
            "  --dir DIR      the folder the game runs in (its data/ and StageData.dat); default: this one,\n"
-           "                 or with --autoplay a private temporary folder that sees this one's data/\n"
+           "                 or with --replay and --autoplay a private temporary folder that sees this one's\n"
+           "                 data/ (given, its StageData.dat is replaced by theirs)\n"
            "  --seed N       seed of the random generator (default 1)\n"
-           "  --frames N     stop after N frames, N >= 1 (default 100000)\n"
+           "  --frames N     stop after N frames, N >= 1 (default 100000); a record's loading screen is\n"
+           "                 stretched to at most N frames\n"
            "  --input FILE   input script, one rule a line: FROM[-TO] TOKEN ...; frames up to 1000000000000,\n"
-           "                 at most 1000000 rules and 32 MiB\n"
+           "                 at most 1000000 rules and 32 MiB, a regular file\n"
+           "  --replay FILE  an input record: the input script with the seed and the progress file its header\n"
+           "                 names; its loading screen may take at most 1000000 frames\n"
            "  --trace FILE   where the trace goes (default: standard output; with --autoplay: none)\n"
            "  --autoplay     play by itself; --stages A-B (0..29) the stages to clear, --record FILE the input\n"
-           "                 it made, as a script\n"
-           "Exit status: 0 a normal end, 1 a stage not cleared, a failed save or a trace that failed mid-run,\n"
-           "2 bad arguments, a broken script or a missing file or folder.\n";
+           "                 it made, as a record\n"
+           "  --no-data      run even though the folder has no data/ (every file then fails to load)\n"
+           "Exit status: 0 a normal end, 1 a stage not cleared, a failed save, or a trace or record that\n"
+           "could not be written once the game ran, 2 bad arguments, a broken script or a missing file or folder.\n";
 }

@@ -1,13 +1,17 @@
 // The simulator's command line:
-//   velorin-sim [--dir DIR] [--seed N] [--frames N] [--input FILE] [--trace FILE]
-//               [--autoplay [--stages A-B] [--record FILE]] [--replay FILE]
+//   velorin-sim [--dir DIR] [--seed N] [--frames N] [--input FILE | --replay FILE] [--trace FILE]
+//               [--no-data]
+//   velorin-sim --autoplay [--stages A-B] [--record FILE] [--dir DIR] [--seed N] [--frames N]
+//               [--trace FILE] [--no-data]
 //   velorin-sim --help
 // --autoplay lets the automatic player make the input instead of a script;
 // it reports one line per stage on standard output and writes the trace only
-// when --trace names a file. Without --dir it plays in a private temporary
-// folder, so the caller's StageData.dat is never touched. --replay runs an
-// input record like --input, with the seed and the progress file its header
-// names.
+// when --trace names a file. --replay runs an input record like --input, with
+// the seed and the progress file its header names. Both write a progress file
+// before the game starts, so without --dir they run in a private temporary
+// folder and the caller's StageData.dat is never touched. A folder without
+// data/ is refused unless --no-data says the game may run without its files.
+// No option takes an empty value.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +29,7 @@ struct SimOptions {
     std::string inputFile;          // empty: no input at all
     bool replay = false;            // inputFile is a record: seed and progress file from its header
     std::string traceFile;          // empty: standard output (autoplay: no trace)
+    bool noData = false;            // run even when the folder has no data/
 
     bool autoplay = false;          // the automatic player makes the input
     int firstStage = 0;             // autoplay: the stages to clear, 0-based, inclusive

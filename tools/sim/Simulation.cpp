@@ -4,20 +4,19 @@
 #include "core/GameState.h"
 #include "app/ProgramEntry.h"
 #include "assets/LoadingScene.h"
+#include "platform/AssetFile.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/QuotedToken.h"
 #include "platform/replay/RecordHeader.h"
+#include "tools/sim/RunProgressFile.h"
 #include "tools/sim/TraceWriter.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 namespace {
-
-constexpr std::size_t readPiece = 64 * 1024;
 
 SimResult Failure(const std::string& message, int status = 2)
 {
@@ -27,75 +26,58 @@ SimResult Failure(const std::string& message, int status = 2)
     return result;
 }
 
-// The progress file a record started from, in dir: its content, or no file.
-bool PutProgressFile(const std::string& dir, const std::optional<std::string>& content)
+// The frames the run's loading screen is stretched to: the record's, as long
+// as --frames lets the run go that far.
+std::optional<std::int64_t> LoadingToRun(const SimOptions& options, const RecordHeader& header)
 {
-    const std::filesystem::path path = std::filesystem::path(dir) / ProgressFileName;
-    if (!content) {
-        std::error_code error;
-        std::filesystem::remove(path, error);
-        return !error;
-    }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << *content;
-    return static_cast<bool>(file);
-}
-
-// The script's text, refused when it is no file or larger than a script may be.
-bool ReadScriptText(const std::string& path, std::string& text, std::string& error)
-{
-    std::error_code code;
-    if (std::filesystem::is_directory(path, code)) {
-        error = "--input " + QuotedToken(path) + " is a folder, not a script";
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read input script " + QuotedToken(path);
-        return false;
-    }
-    std::string piece(readPiece, '\0');
-    while (file.read(piece.data(), static_cast<std::streamsize>(piece.size())) || file.gcount() > 0) {
-        text.append(piece.data(), static_cast<std::size_t>(file.gcount()));
-        if (text.size() > InputScript::maxScriptBytes) {
-            error = "input script " + QuotedToken(path) + " is larger than " +
-                    std::to_string(InputScript::maxScriptBytes) + " bytes";
-            return false;
-        }
-    }
-    if (file.bad()) {
-        error = "cannot read input script " + QuotedToken(path) + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    if (!header.loadingFrames) return std::nullopt;
+    return std::min(*header.loadingFrames, options.frames);
 }
 
 }  // namespace
 
+bool ReadSimInput(const SimOptions& options, SimInput& input, std::string& error)
+{
+    if (options.inputFile.empty()) return true;
+    const std::string option = options.replay ? "--replay" : "--input";
+    const AssetFile file = ReadAssetFile(options.inputFile, InputScript::maxScriptBytes);
+    if (!file.Read()) {
+        // "is a named pipe, ..." reads after the name; a system's reason after a colon.
+        const bool says = file.failure.rfind("is ", 0) == 0;
+        error = says ? option + " " + QuotedToken(options.inputFile) + " " + file.failure
+                     : "cannot read " + option + " " + QuotedToken(options.inputFile) + ": " + file.failure;
+        return false;
+    }
+    if (!RecordHeader::Parse(file.bytes, input.header, error)) return false;
+    input.script = InputScript::Parse(file.bytes, error);
+    return input.script.has_value();
+}
+
 SimResult RunSimulation(const SimOptions& options, std::ostream* trace)
 {
-    std::optional<InputScript> script;
-    RecordHeader header;
-    if (!options.inputFile.empty()) {
-        std::string text;
-        std::string error;
-        if (!ReadScriptText(options.inputFile, text, error)) return Failure(error);
-        if (!RecordHeader::Parse(text, header, error)) return Failure(error);
-        script = InputScript::Parse(text, error);
-        if (!script) return Failure(error);
-    }
+    SimInput input;
+    std::string error;
+    if (!ReadSimInput(options, input, error)) return Failure(error);
+    return RunSimulation(options, input, trace);
+}
 
+SimResult RunSimulation(const SimOptions& options, const SimInput& input, std::ostream* trace)
+{
+    const RecordHeader& header = input.header;
     SimOptions run = options;
     std::vector<std::string> warnings;
     if (options.replay) {
         if (header.seed && !options.seedGiven) run.seed = *header.seed;
         if (!header.seed && !options.seedGiven) warnings.push_back("the record names no seed: seed " + std::to_string(run.seed));
-        if (header.progressGiven && !PutProgressFile(options.dir, header.progress))
-            return Failure("cannot write the progress file in " + QuotedToken(options.dir));
+        std::string error;
+        if (header.progressGiven && !PutProgressFile(options.dir, header.progress, error)) return Failure(error);
     }
     if (!header.version.empty() && header.version != GameVersion)
         warnings.push_back("the record was made by Velorin " + header.version + ", this is " + GameVersion +
                            ": it may not replay the same");
+    if (header.loadingUnknown)
+        warnings.push_back("the record does not say how long its loading screen took (loading: unknown): "
+                           "the frames after it may not line up");
 
     // The first line is pushed out at once, so a trace that cannot be written
     // at all is an error of the arguments; one that fails later ends the run.
@@ -104,8 +86,9 @@ SimResult RunSimulation(const SimOptions& options, std::ostream* trace)
     std::int64_t loadingFrames = 0;
     long long traceFailedAt = 0;
     int traceError = 0;
+    const std::optional<std::int64_t> loading = LoadingToRun(options, header);
     SimResult result = RunGame(
-        run, script,
+        run, input.script,
         [&](HeadlessBackend& backend) {
             ++frames;
             loadingFrames = backend.StartedThreadFrames();
@@ -121,7 +104,7 @@ SimResult RunSimulation(const SimOptions& options, std::ostream* trace)
             }
             return frames < options.frames;
         },
-        header.loadingFrames);
+        loading);
     if (trace && traceFailedAt == 0 && !trace->flush()) {
         traceFailedAt = frames;
         traceError = errno;
@@ -132,7 +115,11 @@ SimResult RunSimulation(const SimOptions& options, std::ostream* trace)
         if (traceFailedAt == 1) return Failure("cannot write the trace to " + where + reason);
         return Failure("writing the trace to " + where + " failed after frame " + std::to_string(traceFailedAt) + reason, 1);
     }
-    if (header.loadingFrames && result.status == 0 && loadingFrames != *header.loadingFrames)
+    if (loading && result.status == 0 && *loading < *header.loadingFrames)
+        warnings.push_back("the record's loading screen of " + std::to_string(*header.loadingFrames) +
+                           " frames is longer than --frames " + std::to_string(options.frames) + ": it took " +
+                           std::to_string(loadingFrames) + " here, so the frames after it do not line up");
+    else if (loading && result.status == 0 && loadingFrames != *header.loadingFrames)
         warnings.push_back("the loading screen took " + std::to_string(loadingFrames) + " frames, the record's " +
                            std::to_string(*header.loadingFrames) + ": the frames after it do not line up");
     warnings.insert(warnings.end(), result.warnings.begin(), result.warnings.end());

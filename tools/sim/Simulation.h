@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/headless/InputScript.h"
+#include "platform/replay/RecordHeader.h"
 #include "tools/sim/SimOptions.h"
 
 #include <cstdint>
@@ -25,6 +26,25 @@ struct SimResult {
     std::vector<std::string> warnings;   // one-line notes for standard error (a record's version, ...)
 };
 
+// What --input or --replay names: the script and the record's header (empty
+// without a file).
+struct SimInput {
+    std::optional<InputScript> script;
+    RecordHeader header;
+};
+
+// Reads options.inputFile, which must be a regular file of at most
+// InputScript::maxScriptBytes (a pipe or a device is refused before it is
+// opened, so it can neither block nor run on for ever); false with a one-line
+// message when it cannot be read or is no valid script or header.
+bool ReadSimInput(const SimOptions& options, SimInput& input, std::string& error);
+
+// Runs the input: with options.replay, the header's seed (unless --seed was
+// given) and its progress file, put in options.dir first; a record's loading
+// screen lasts as long as the record's, but never more than options.frames.
+SimResult RunSimulation(const SimOptions& options, const SimInput& input, std::ostream* trace);
+
+// ReadSimInput and RunSimulation in one.
 SimResult RunSimulation(const SimOptions& options, std::ostream* trace);
 
 // Called after every main-loop frame has been presented; returning false ends

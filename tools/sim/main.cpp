@@ -3,46 +3,29 @@
 // with --autoplay, played by the automatic player.
 #include "platform/headless/QuotedToken.h"
 #include "tools/sim/Autoplayer.h"
-#include "tools/sim/PrivateFolder.h"
+#include "tools/sim/RunSetup.h"
 #include "tools/sim/Simulation.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <iostream>
-#include <memory>
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int badArguments = 2;
+constexpr int failedAfterTheRun = 1;
+
+void Say(const std::string& message)
+{
+    std::fprintf(stderr, "velorin-sim: %s\n", message.c_str());
+}
 
 int Refuse(const std::string& message)
 {
-    std::fprintf(stderr, "velorin-sim: %s\n", message.c_str());
+    Say(message);
     return badArguments;
-}
-
-// Where --record will write, checked before the run: its folder must exist.
-std::string RecordProblem(const std::string& record)
-{
-    if (record.empty()) return "";
-    const fs::path folder = fs::path(record).parent_path();
-    std::error_code code;
-    if (!folder.empty() && !fs::is_directory(folder, code))
-        return "cannot write the record " + QuotedToken(record) + ": no folder " + QuotedToken(folder.string());
-    if (fs::is_directory(record, code)) return "cannot write the record " + QuotedToken(record) + ": it is a folder";
-    return "";
-}
-
-// Autoplay needs the game's data/ in the folder it plays in.
-std::string DataProblem(const fs::path& folder)
-{
-    std::error_code code;
-    if (!fs::is_directory(folder, code)) return "";   // the run names the missing folder itself
-    if (fs::is_directory(folder / "data", code)) return "";
-    return "no data/ folder in " + QuotedToken(folder.string()) + ", so there is nothing to play";
 }
 
 }  // namespace
@@ -56,39 +39,44 @@ int main(int argc, char** argv)
         std::fputs(SimOptions::Usage(), stdout);
         return 0;
     }
-    if (const std::string problem = RecordProblem(options->recordFile); !problem.empty()) return Refuse(problem);
-
-    // Autoplay without --dir plays in a folder of its own, so the caller's
-    // StageData.dat is never touched.
-    std::unique_ptr<PrivateFolder> scratch;
-    if (options->autoplay) {
-        if (const std::string problem = DataProblem(options->dir); !problem.empty()) return Refuse(problem);
-        if (!options->dirGiven) {
-            scratch = std::make_unique<PrivateFolder>(fs::path(options->dir) / "data", error);
-            if (scratch->Path().empty()) return Refuse(error);
-            options->dir = scratch->Path().string();
-        }
-    }
+    const std::string traceFile = options->traceFile;
+    RunSetup setup;
+    if (!setup.Prepare(*options, error)) return Refuse(error);
+    for (const std::string& note : setup.Notes()) Say(note);
 
     // Autoplay reports on standard output, so its trace goes only to a file.
     std::ofstream file;
     std::ostream* trace = options->autoplay ? nullptr : &std::cout;
-    if (!options->traceFile.empty()) {
-        file.open(options->traceFile, std::ios::binary);
-        if (!file) return Refuse("cannot write trace file " + QuotedToken(options->traceFile));
+    if (!traceFile.empty()) {
+        file.open(traceFile, std::ios::binary);
+        if (!file) return Refuse("cannot write trace file " + QuotedToken(traceFile));
         trace = &file;
     }
 
     std::ios::sync_with_stdio(false);
+    int status = 0;
     if (options->autoplay) {
         Autoplayer player(*options, std::cout);
-        const int status = player.Run(trace);
+        status = player.Run(trace);
         std::cout.flush();
-        if (status != 0 && !player.Failure().empty()) std::fprintf(stderr, "velorin-sim: %s\n", player.Failure().c_str());
-        return status;
+        if (status != 0 && !player.Failure().empty()) Say(player.Failure());
+    } else {
+        const SimResult result = RunSimulation(*options, setup.Input(), trace);
+        for (const std::string& warning : result.warnings) Say("warning: " + warning);
+        if (result.status != 0 && !result.error.empty()) Say(result.error);
+        status = result.status;
     }
-    const SimResult result = RunSimulation(*options, trace);
-    for (const std::string& warning : result.warnings) std::fprintf(stderr, "velorin-sim: warning: %s\n", warning.c_str());
-    if (result.status != 0 && !result.error.empty()) std::fprintf(stderr, "velorin-sim: %s\n", result.error.c_str());
-    return result.status;
+
+    // The trace's last bytes leave with the close; a run that went well says
+    // so only once they are out.
+    if (file.is_open()) {
+        errno = 0;
+        file.close();
+        if (file.fail() && status == 0) {
+            Say("writing the trace to " + QuotedToken(traceFile) + " failed at its end" +
+                (errno != 0 ? std::string(": ") + std::strerror(errno) : ""));
+            status = failedAfterTheRun;
+        }
+    }
+    return status;
 }

@@ -36,6 +36,7 @@ TEST_P(HeaderRoundTrip, ReadsBackWhatWasWritten)
     EXPECT_EQ(read.progressGiven, c.progressGiven) << c.name;
     EXPECT_EQ(read.progress, c.progress) << c.name;
     EXPECT_EQ(read.loadingFrames, c.loading) << c.name;
+    EXPECT_EQ(read.loadingUnknown, !c.loading) << c.name << ": the placeholder reads as unknown";
     // The header is comments to the script parser.
     const auto script = InputScript::Parse(text, error);
     ASSERT_TRUE(script) << c.name << ": " << error;
@@ -48,6 +49,7 @@ const RoundTripCase roundTripCases[] = {
     {"ProgressWithOddBytes", "2.1", 0, true, std::string("5\"1\\2\n\r\t\x01\xff#"), 86},
     {"EmptyProgressFile", "1.0.0", 1, true, std::string(), 0},
     {"LoadingNotKnownYet", "1.0.0", 1, false, std::nullopt, std::nullopt},
+    {"LongestLoading", "1.0.0", 1, false, std::nullopt, RecordHeader::maxLoadingFrames},
 };
 
 INSTANTIATE_TEST_SUITE_P(Records, HeaderRoundTrip, ::testing::ValuesIn(roundTripCases),
@@ -97,6 +99,14 @@ const BadHeaderCase badHeaderCases[] = {
     {"BadEscape", "# progress: \"5\\q\"\n", "record header: bad progress '\"5\\q\"' (expected \"TEXT\" or none)"},
     {"ShortHexEscape", "# progress: \"\\x4\"\n", "record header: bad progress '\"\\x4\"' (expected \"TEXT\" or none)"},
     {"NegativeLoading", "# loading: -3\n", "record header: bad loading '-3'"},
+    {"LoadingWithText", "# loading: 12 frames\n", "record header: bad loading '12 frames'"},
+    // A replay stretches its loading screen to the value: no more than a loading screen can take.
+    {"LoadingOneFrameTooLong", "# loading: 1000001\n",
+     "record header: loading '1000001' is more than the 1000000 frames a loading screen may take"},
+    {"LoadingPastTwoToThe31", "# loading: 3000000000\n",
+     "record header: loading '3000000000' is more than the 1000000 frames a loading screen may take"},
+    {"LoadingPastAnyNumber", "# loading: 99999999999999999999\n",
+     "record header: loading '99999999999999999999' is more than the 1000000 frames a loading screen may take"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Records, BadHeader, ::testing::ValuesIn(badHeaderCases),

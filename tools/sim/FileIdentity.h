@@ -1,0 +1,29 @@
+// What a path names, for telling whether two paths are one file: the file
+// itself (device and inode, links followed) when it exists, otherwise the
+// absolute path it will have once made, with the links of the folders on the
+// way followed. The simulator uses it so that what it writes (its trace, the
+// autoplay's record) never lands on a file the run reads or keeps.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <sys/types.h>
+
+class FileIdentity {
+public:
+    explicit FileIdentity(const std::string& path);
+
+    // Whether both name the same file (or would, once made).
+    bool Same(const FileIdentity& other) const;
+    // Whether it lies in folder or below it (folder's links followed).
+    bool Inside(const std::filesystem::path& folder) const;
+    // A regular file, or nothing yet: what writing there would replace for good.
+    bool RegularOrNew() const { return !exists || regular; }
+
+private:
+    std::filesystem::path place;   // absolute, links followed as far as they lead
+    bool exists = false;
+    bool regular = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+};

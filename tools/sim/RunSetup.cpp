@@ -1,0 +1,105 @@
+#include "tools/sim/RunSetup.h"
+
+#include "platform/headless/QuotedToken.h"
+#include "tools/sim/FileIdentity.h"
+#include "tools/sim/RunProgressFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folder the game runs in must be one, before anything else is looked at.
+std::string FolderProblem(const std::string& dir)
+{
+    struct stat status {};
+    const int failure = ::stat(dir.c_str(), &status) != 0 ? errno : S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
+    if (failure == 0) return "";
+    return "cannot enter directory " + QuotedToken(dir) + ": " + std::strerror(failure);
+}
+
+// The game without its data/ runs on, saying so for every file it misses.
+std::string DataProblem(const std::string& dir)
+{
+    std::error_code code;
+    if (fs::is_directory(fs::path(dir) / "data", code)) return "";
+    return "no data/ folder in " + QuotedToken(dir) + ", so there is nothing to play (--no-data runs without it)";
+}
+
+// Where --record will write: its folder must exist.
+std::string RecordFolderProblem(const std::string& record)
+{
+    if (record.empty()) return "";
+    const fs::path folder = fs::path(record).parent_path();
+    std::error_code code;
+    if (!folder.empty() && !fs::is_directory(folder, code))
+        return "cannot write the record " + QuotedToken(record) + ": no folder " + QuotedToken(folder.string());
+    if (fs::is_directory(record, code)) return "cannot write the record " + QuotedToken(record) + ": it is a folder";
+    return "";
+}
+
+// What one output (the trace or the record) must not overwrite.
+std::string ClashOf(const std::string& option, const std::string& path, const SimOptions& options)
+{
+    const FileIdentity output(path);
+    const std::string named = option + " " + QuotedToken(path);
+    if (output.Same(FileIdentity(ProgressFilePath(options.dir))))
+        return named + " is the progress file of the folder the game runs in";
+    if (output.Inside(fs::path(options.dir) / "data")) return named + " is in the game's data/ folder";
+    if (!options.inputFile.empty() && output.Same(FileIdentity(options.inputFile)))
+        return named + (options.replay ? " is the record being replayed" : " is the input script being read");
+    return "";
+}
+
+}  // namespace
+
+bool RunSetup::Prepare(SimOptions& options, std::string& error)
+{
+    // 1. The folder, then what the run reads and writes: all before any file is touched.
+    error = FolderProblem(options.dir);
+    if (!error.empty() || !ReadSimInput(options, input, error)) return false;
+    error = OutputProblem(options);
+    if (error.empty()) error = RecordFolderProblem(options.recordFile);
+    if (error.empty() && !options.noData) error = DataProblem(options.dir);
+    if (!error.empty()) return false;
+
+    // 2. The progress file a replay or the autoplay puts in place of the folder's.
+    if (!options.autoplay && !options.replay) return true;
+    if (options.dirGiven) {
+        const bool replacesSave = options.autoplay || input.header.progressGiven;
+        error = replacesSave ? ProgressFileProblem(options.dir) : "";
+        if (!error.empty()) return false;
+        if (options.replay && replacesSave)
+            notes.push_back("--replay replaces the progress file " + QuotedToken(ProgressFilePath(options.dir)) +
+                            (input.header.progress ? " with the record's " + RecordHeader::QuoteProgress(input.header.progress)
+                                                   : ": the record had none, so it is removed"));
+        return true;
+    }
+
+    // 3. Without --dir: a folder of the run's own that sees this one's data/.
+    scratch = std::make_unique<PrivateFolder>(fs::path(options.dir) / "data", error);
+    if (scratch->Path().empty()) return false;
+    options.dir = scratch->Path().string();
+    return true;
+}
+
+std::string RunSetup::OutputProblem(const SimOptions& options) const
+{
+    if (!options.traceFile.empty()) {
+        if (std::string clash = ClashOf("--trace", options.traceFile, options); !clash.empty()) return clash;
+    }
+    if (!options.recordFile.empty()) {
+        if (std::string clash = ClashOf("--record", options.recordFile, options); !clash.empty()) return clash;
+    }
+    if (!options.traceFile.empty() && !options.recordFile.empty()) {
+        const FileIdentity trace(options.traceFile);
+        // Both on standard output or one pipe is the caller's choice; one file would hold only the last.
+        if (trace.RegularOrNew() && trace.Same(FileIdentity(options.recordFile)))
+            return "--trace and --record name the same file " + QuotedToken(options.recordFile);
+    }
+    return "";
+}

@@ -1,0 +1,35 @@
+// What velorin-sim checks and prepares before the game starts, so that a run
+// either starts on sound ground or is refused with one line (exit status 2)
+// before any file is touched: the folder it runs in and its data/, the input
+// it reads (a regular file, read whole), the files it writes (never the
+// run's progress file, a file of its data/, the input itself, nor the trace
+// and the record on one file), the progress file it is to replace, and, for
+// --replay and --autoplay without --dir, a private folder to play in.
+// Owned by main for the whole run: the private folder goes with it.
+#pragma once
+
+#include "tools/sim/PrivateFolder.h"
+#include "tools/sim/SimOptions.h"
+#include "tools/sim/Simulation.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class RunSetup {
+public:
+    // Checks everything and reads the input; may point options.dir at a
+    // private folder. False with a one-line message.
+    bool Prepare(SimOptions& options, std::string& error);
+
+    const SimInput& Input() const { return input; }
+    // One-line notes for standard error before the run (what it will replace).
+    const std::vector<std::string>& Notes() const { return notes; }
+
+private:
+    std::string OutputProblem(const SimOptions& options) const;
+
+    SimInput input;
+    std::vector<std::string> notes;
+    std::unique_ptr<PrivateFolder> scratch;
+};
