@@ -5,6 +5,7 @@
 #include "app/ReplaySaveFolder.h"
 #include "core/GameState.h"
 #include "platform/AssetFile.h"
+#include "platform/FileIdentity.h"
 #include "platform/PlatformBackend.h"
 #include "platform/platform.h"
 #include "platform/replay/InputRecorder.h"
@@ -12,7 +13,6 @@
 #include "platform/replay/RecordHeader.h"
 #include "platform/sdl/SdlBackend.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -69,28 +69,13 @@ bool ReadProgressText(std::optional<std::string>& text, std::string& error)
     return true;
 }
 
-// Whether two paths name one file: the same file when both exist (links
-// followed), or the same place once links and dots are resolved when not.
-bool SameFile(const fs::path& a, const fs::path& b)
+// Whether the place is one of the files in the folder (a link or a hard link
+// to one counts).
+bool IsAFileIn(const FileIdentity& place, const fs::path& folder)
 {
     std::error_code code;
-    if (fs::equivalent(a, b, code)) return true;
-    const fs::path first = fs::weakly_canonical(fs::absolute(a), code);
-    if (code) return false;
-    const fs::path second = fs::weakly_canonical(fs::absolute(b), code);
-    return !code && first == second;
-}
-
-// Whether the path lies in the folder, or is (a hard link to) a file in it.
-bool InFolder(const fs::path& path, const fs::path& folder)
-{
-    std::error_code code;
-    const fs::path place = fs::weakly_canonical(fs::absolute(path), code);
-    const fs::path inside = fs::canonical(folder, code);
-    if (code) return false;
-    if (std::mismatch(inside.begin(), inside.end(), place.begin(), place.end()).first == inside.end()) return true;
-    for (fs::recursive_directory_iterator entry(inside, code), end; !code && entry != end; entry.increment(code))
-        if (std::error_code same; fs::equivalent(path, entry->path(), same)) return true;
+    for (fs::recursive_directory_iterator entry(folder, code), end; !code && entry != end; entry.increment(code))
+        if (place.Same(FileIdentity(entry->path().string()))) return true;
     return false;
 }
 
@@ -98,8 +83,10 @@ bool InFolder(const fs::path& path, const fs::path& folder)
 // file the game reads or writes. Empty when the place is free.
 std::string RecordPlaceProblem(const std::string& record)
 {
-    if (SameFile(record, ProgressPath())) return "it is the progress file the game saves to";
-    if (InFolder(record, Game.DataFolder)) return "it is in the game's data folder " + Game.DataFolder;
+    const FileIdentity place(record);
+    if (place.Same(FileIdentity(ProgressPath()))) return "it is the progress file the game saves to";
+    const fs::path data = fs::path(Game.DataFolder).parent_path();   // without the closing '/'
+    if (place.Inside(data) || IsAFileIn(place, data)) return "it is in the game's data folder " + Game.DataFolder;
     return "";
 }
 
@@ -126,7 +113,7 @@ int Record(const GameOptions& options, const std::function<bool()>& afterFrame, 
     if (!failure.empty()) {
         // The game ran and saved as usual; only its record is incomplete.
         error = failure + " (the game itself was saved as usual)";
-        status = std::max(status, recordFailureStatus);
+        if (status == ExitPlayed) status = recordFailureStatus;
     }
     return status;
 }

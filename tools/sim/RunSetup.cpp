@@ -1,7 +1,7 @@
 #include "tools/sim/RunSetup.h"
 
 #include "platform/headless/QuotedToken.h"
-#include "tools/sim/FileIdentity.h"
+#include "platform/FileIdentity.h"
 #include "tools/sim/RunProgressFile.h"
 
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "tools/sim/FileIdentity.h"
+#include "platform/FileIdentity.h"
 
 #include <algorithm>
 #include <sys/stat.h>

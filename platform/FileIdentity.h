@@ -1,8 +1,8 @@
 // What a path names, for telling whether two paths are one file: the file
 // itself (device and inode, links followed) when it exists, otherwise the
 // absolute path it will have once made, with the links of the folders on the
-// way followed. The simulator uses it so that what it writes (its trace, the
-// autoplay's record) never lands on a file the run reads or keeps.
+// way followed. The simulator and the game's --record use it so that what they
+// write (a trace, a record) never lands on a file the run reads or keeps.
 #pragma once
 
 #include <filesystem>
