@@ -1,6 +1,7 @@
 #include "tools/sim/SimOptions.h"
 #include "platform/ParseNumber.h"
 
+#include "platform/SystemLanguage.h"
 #include "platform/headless/QuotedToken.h"
 
 #include <charconv>
@@ -26,7 +27,8 @@ bool ParseStages(const std::string& text, int& first, int& last)
 bool TakesValue(const std::string& name)
 {
     return name == "--dir" || name == "--seed" || name == "--frames" || name == "--input" ||
-           name == "--trace" || name == "--stages" || name == "--record" || name == "--replay";
+           name == "--trace" || name == "--stages" || name == "--record" || name == "--replay" ||
+           name == "--lang";
 }
 
 }  // namespace
@@ -77,6 +79,13 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& argu
             options.replay = name == "--replay";
         } else if (name == "--trace") {
             options.traceFile = value;
+        } else if (name == "--lang") {
+            const std::optional<Language> language = LanguageNamed(value);
+            if (!language) {
+                error = "--lang takes ja or en, not " + QuotedToken(value);
+                return std::nullopt;
+            }
+            options.language = *language;
         } else if (name == "--stages") {
             if (!ParseStages(value, options.firstStage, options.lastStage)) {
                 error = "--stages needs A-B with 0 <= A <= B <= 29, not " + QuotedToken(value);
@@ -100,7 +109,7 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& argu
 
 const char* SimOptions::Usage()
 {
-    return "usage: velorin-sim [--dir DIR] [--seed N] [--frames N] [--input FILE] [--trace FILE]\n"
+    return "usage: velorin-sim [--dir DIR] [--seed N] [--frames N] [--input FILE] [--trace FILE] [--lang ja|en]\n"
            "       velorin-sim --autoplay [--stages A-B] [--record FILE] [--dir DIR] [--seed N] [--frames N]\n"
            "                   [--trace FILE]\n"
            "Runs the game on the headless backend as fast as the machine allows and writes a trace of every\n"
@@ -112,6 +121,7 @@ const char* SimOptions::Usage()
            "  --input FILE   input script, one rule a line: FROM[-TO] TOKEN ...; frames up to 1000000000000,\n"
            "                 at most 1000000 rules and 32 MiB\n"
            "  --trace FILE   where the trace goes (default: standard output; with --autoplay: none)\n"
+           "  --lang ja|en   the language of the game's texts (default ja, whatever the locale)\n"
            "  --autoplay     play by itself; --stages A-B (0..29) the stages to clear, --record FILE the input\n"
            "                 it made, as a script\n"
            "Exit status: 0 a normal end, 1 a stage not cleared, a failed save or a trace that failed mid-run,\n"

@@ -1,5 +1,5 @@
 // The simulator's command line:
-//   velorin-sim [--dir DIR] [--seed N] [--frames N] [--input FILE] [--trace FILE]
+//   velorin-sim [--dir DIR] [--seed N] [--frames N] [--input FILE] [--trace FILE] [--lang ja|en]
 //               [--autoplay [--stages A-B] [--record FILE]] [--replay FILE]
 //   velorin-sim --help
 // --autoplay lets the automatic player make the input instead of a script;
@@ -7,8 +7,11 @@
 // when --trace names a file. Without --dir it plays in a private temporary
 // folder, so the caller's StageData.dat is never touched. --replay runs an
 // input record like --input, with the seed and the progress file its header
-// names.
+// names. The game's texts stay Japanese, as the game first drew them, unless
+// --lang says otherwise: the player's locale never changes a run.
 #pragma once
+
+#include "platform/platform.h"
 
 #include <cstdint>
 #include <optional>
@@ -25,6 +28,7 @@ struct SimOptions {
     std::string inputFile;          // empty: no input at all
     bool replay = false;            // inputFile is a record: seed and progress file from its header
     std::string traceFile;          // empty: standard output (autoplay: no trace)
+    Language language = Language::Japanese;   // of the texts the game draws
 
     bool autoplay = false;          // the automatic player makes the input
     int firstStage = 0;             // autoplay: the stages to clear, 0-based, inclusive
