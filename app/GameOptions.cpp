@@ -1,6 +1,7 @@
 #include "app/GameOptions.h"
 
 #include "GameVersion.h"
+#include "platform/SystemLanguage.h"
 
 #include <charconv>
 
@@ -17,7 +18,7 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
             options.showVersion = true;
             continue;
         }
-        if (name != "--seed" && name != "--record" && name != "--replay") {
+        if (name != "--seed" && name != "--lang" && name != "--record" && name != "--replay") {
             error = "unknown argument '" + name + "'";
             return std::nullopt;
         }
@@ -38,6 +39,12 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             options.seed = seed;
+        } else if (name == "--lang") {
+            options.language = LanguageNamed(value);
+            if (!options.language) {
+                error = "--lang takes ja or en, not '" + value + "'";
+                return std::nullopt;
+            }
         } else {
             (name == "--record" ? options.recordFile : options.replayFile) = value;
         }
@@ -51,7 +58,8 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
 
 std::string GameOptions::Usage()
 {
-    return "Usage: velorin [--help] [--version] [--seed N] [--record FILE | --replay FILE]\n"
+    return "Usage: velorin [--help] [--version] [--seed N] [--lang ja|en]\n"
+           "               [--record FILE | --replay FILE]\n"
            "Velorin, a 3D puzzle of thirty stages: draw a rail from your piece to the goal\n"
            "in one continuous stroke, then ride it past the obstacles.\n"
            "\n"
@@ -59,6 +67,8 @@ std::string GameOptions::Usage()
            "  -h, --help     show this help and exit\n"
            "  --version      show the version and exit\n"
            "  --seed N       start the random generator from N (else from the clock)\n"
+           "  --lang ja|en   the game's texts in Japanese or English (else the system's\n"
+           "                 language: LC_ALL, LC_MESSAGES, LANG; Japanese for ja_*)\n"
            "  --record FILE  write the input of every frame to FILE, a record that\n"
            "                 velorin-sim --replay FILE plays again frame for frame\n"
            "  --replay FILE  play a record back in the window (Esc ends it)\n"

@@ -1,9 +1,11 @@
 // The game's command line: velorin [--help] [--version] [--seed N]
-// [--record FILE | --replay FILE]. Parse turns the
+// [--lang ja|en] [--record FILE | --replay FILE]. Parse turns the
 // arguments after the program name into options; main prints the usage, the
 // version or the error and picks the exit status. A new option is a field
 // here, a branch in Parse and a line in Usage.
 #pragma once
+
+#include "platform/platform.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +21,7 @@ struct GameOptions {
     bool showHelp = false;       // print the usage on standard output and stop
     bool showVersion = false;    // print "Velorin <version>" and stop
     std::optional<std::uint64_t> seed;   // RandomInclusive's seed; the clock's when not given
+    std::optional<Language> language;    // the texts' language; the system's when not given
     std::string recordFile;      // write the input of every frame to this record
     std::string replayFile;      // play this record back instead of reading the devices
 

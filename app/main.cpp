@@ -3,6 +3,7 @@
 #include "app/GameLauncher.h"
 #include "app/GameOptions.h"
 #include "core/GameState.h"
+#include "platform/SystemLanguage.h"
 
 #include <cstdio>
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "velorin: warning: %s\n", note.c_str());
     Game.DataFolder = folders->data;
     Game.SaveFolder = folders->save;
+    Game.TextLanguage = options->language.value_or(SystemLanguage());
 
     const int status = LaunchGame(*options, {}, error);
     // The game itself says why when it ends with a status of its own.

@@ -48,6 +48,10 @@ struct GameValues {
     bool NewStartChosen = false;      // the title's choice; stage 0 begins when play is created
     bool ProgressUnreadable = false;  // the file exists but could not be read: never written
 
+    // ---- the language of the texts the game draws: the game's own Japanese
+    // until the program's start chooses (the player's system, or --lang)
+    Language TextLanguage = Language::Japanese;
+
     // ---- audio
     std::int32_t MusicVolume = 150;
 

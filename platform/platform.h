@@ -31,6 +31,9 @@ struct Colour {
 enum class BlendMode { None, Alpha, Add };          // SetBlend
 enum class ModelBlend { None, Alpha, Additive };    // ModelFrameBlend
 enum class PlayMode { Once, Loop };                 // SoundPlay
+// The language of the texts the game draws: Japanese, the game's first, or
+// English for every other (see platform/SystemLanguage.h).
+enum class Language { Japanese, English };
 
 using ThreadHandle = std::int64_t;                  // 0: no thread
 using ThreadProcedure = int (*)();

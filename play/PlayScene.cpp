@@ -27,7 +27,14 @@ constexpr int captionY = 570;
 constexpr int captionSize = 50;
 constexpr int normalTextSize = 20;
 constexpr Colour captionColour{255, 226, 0};
-constexpr const char* caption = "残りステージ";   // "remaining stages"
+
+// The caption in the player's language. The English one is in title case, as
+// the artwork's own words are ("New Start", "Free Play"), and at the caption's
+// size it stays within the screen from x = 960, as the Japanese one does.
+const char* Caption()
+{
+    return Game.TextLanguage == Language::English ? "Stages Left" : "残りステージ";
+}
 
 }  // namespace
 
@@ -134,7 +141,7 @@ void PlayScene::Draw()
     // 5. The caption above it.
     SetBlend(BlendMode::Alpha, Game.PlayAlpha);
     SetTextSize(captionSize);
-    DrawTextLine(captionX, captionY, caption, captionColour);
+    DrawTextLine(captionX, captionY, Caption(), captionColour);
     SetTextSize(normalTextSize);
     SetBlend(BlendMode::None, 0);
 }

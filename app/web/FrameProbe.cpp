@@ -26,6 +26,7 @@ std::string FrameProbe::StateJson(std::int64_t frame, double workMs)
     return "{\"frame\":" + std::to_string(frame) + ",\"scene\":" + std::to_string(Game.SceneState) +
            ",\"stage\":" + std::to_string(Game.CurrentStage) + ",\"startStage\":" +
            std::to_string(Game.StartStage) + ",\"progressFound\":" + (Game.ProgressFileFound ? "true" : "false") +
+           ",\"language\":" + (Game.TextLanguage == Language::English ? "\"en\"" : "\"ja\"") +
            ",\"player\":" + PlayerJson(player) + ",\"head\":" + RailHeadJson(player) +
            ",\"workMs\":" + JsonNumber(static_cast<float>(workMs)) + "}";
 }

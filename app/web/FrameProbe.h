@@ -1,6 +1,7 @@
 // The game's state after a frame, as one JSON object with the keys of the
 // simulator's trace that a test compares: frame, scene, stage, startStage,
-// progressFound, the piece and its rail head, and the frame's work time. The
+// progressFound, the language of the game's texts ("ja" or "en"), the piece
+// and its rail head, and the frame's work time. The
 // browser entry hands it to the page's test hook.
 #pragma once
 

@@ -3,11 +3,13 @@
 // test hook on (window.velorinTest), input comes from the test's script, the
 // seed is the test's, and the state after every frame goes back to the test.
 // A tab closing while the game runs saves as the window's close box does.
+// The texts are in the page's ?lang= language, else the browser's.
 // When the game ends the page says so, and whether the progress is kept.
 #include "app/ProgramEntry.h"
 #include "app/web/FrameProbe.h"
 #include "core/GameState.h"
 #include "platform/PlatformBackend.h"
+#include "platform/SystemLanguage.h"
 #include "platform/web/BrowserCalls.h"
 #include "platform/web/WebBackend.h"
 
@@ -71,6 +73,7 @@ int main()
     auto backend = std::make_unique<WebBackend>(ReadTestHook());
     WebBackend* const web = backend.get();
     PlatformUseBackend(std::move(backend));
+    Game.TextLanguage = SystemLanguage();
     runningBackend = web;
     bool railLaid = false;
     const int status = RunProgram([&]() {

@@ -29,6 +29,7 @@ char* velorin_storage_read(const char* key);
 int velorin_storage_write(const char* key, const char* text);
 
 unsigned velorin_random_seed();
+char* velorin_page_language();         // "ja", "en-US", ...: ?lang= first, then the browser's; 0 for none
 int velorin_test_active();
 char* velorin_test_script();
 int velorin_test_seed();

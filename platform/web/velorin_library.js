@@ -442,6 +442,20 @@ mergeInto(LibraryManager.library, {
 
   // ------------------------------------------------------------ the page around the game
 
+  // The language the game's texts should be in, as a tag in a block the
+  // caller frees: the page's ?lang=ja or ?lang=en when given, else the
+  // browser's first preferred language; 0 when the browser names none.
+  velorin_page_language__deps: ['$Velorin'],
+  velorin_page_language: function() {
+    let asked = null;
+    try { asked = new URLSearchParams(window.location.search).get('lang'); } catch (e) { asked = null; }
+    if (asked === 'ja' || asked === 'en') return Velorin.toHeap(intArrayFromString(asked));
+    if (asked !== null) console.warn('LANGUAGE: ?lang= takes ja or en, not "' + asked + '": the browser\'s language is used');
+    const preferred = (navigator.languages && navigator.languages[0]) || navigator.language;
+    if (typeof preferred !== 'string' || preferred === '') return 0;
+    return Velorin.toHeap(intArrayFromString(preferred));
+  },
+
   velorin_random_seed: function() {
     const words = new Uint32Array(1);
     crypto.getRandomValues(words);

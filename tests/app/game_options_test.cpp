@@ -100,6 +100,42 @@ TEST_P(RecordOptionsParse, GivesOptionsOrOneLineError)
 INSTANTIATE_TEST_SUITE_P(Records, RecordOptionsParse, ::testing::ValuesIn(recordOptionsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct LanguageOptionsCase {
+    const char* name;
+    const char* arguments;
+    const char* error;   // nullptr: accepted, with the language below
+    std::optional<Language> language;
+};
+
+const LanguageOptionsCase languageOptionsCases[] = {
+    {"NotGivenLeavesTheSystems", "--seed 1", nullptr, std::nullopt},
+    {"Japanese", "--lang ja", nullptr, Language::Japanese},
+    {"English", "--lang en --replay game.rec", nullptr, Language::English},
+    {"LastOneCounts", "--lang ja --lang en", nullptr, Language::English},
+    {"OtherLanguage", "--lang fr", "--lang takes ja or en, not 'fr'", std::nullopt},
+    {"LocaleName", "--lang ja_JP.UTF-8", "--lang takes ja or en, not 'ja_JP.UTF-8'", std::nullopt},
+    {"MissingValue", "--lang", "option --lang needs a value", std::nullopt},
+};
+
+class LanguageOptionsParse : public ::testing::TestWithParam<LanguageOptionsCase> {};
+
+TEST_P(LanguageOptionsParse, GivesTheLanguageOrOneLineError)
+{
+    const LanguageOptionsCase& c = GetParam();
+    std::string error;
+    const std::optional<GameOptions> options = GameOptions::Parse(Split(c.arguments), error);
+    if (c.error) {
+        EXPECT_FALSE(options) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+        return;
+    }
+    ASSERT_TRUE(options) << c.name << ": " << error;
+    EXPECT_EQ(options->language, c.language) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageOptionsParse, ::testing::ValuesIn(languageOptionsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(GameOptions, VersionComesFromTheBuild)
 {
     EXPECT_EQ(GameOptions::VersionLine(), "Velorin 1.0.0");
@@ -108,7 +144,7 @@ TEST(GameOptions, VersionComesFromTheBuild)
 TEST(GameOptions, UsageTellsTheControlsTheDataSearchAndTheSave)
 {
     const std::string usage = GameOptions::Usage();
-    for (const char* part : {"--help", "--version", "Esc", "Enter", "$VELORIN_DATA_DIR", "./data",
+    for (const char* part : {"--help", "--version", "--lang ja|en", "LC_MESSAGES", "Esc", "Enter", "$VELORIN_DATA_DIR", "./data",
                              "../share/velorin/data", "StageData.dat", "$XDG_DATA_HOME/velorin/"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
@@ -151,5 +187,15 @@ TEST_P(GameProgram, PrintsAndExits)
 
 INSTANTIATE_TEST_SUITE_P(Table, GameProgram, ::testing::ValuesIn(programCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A language the game has no texts for stops it before any window opens.
+TEST(GameProgram, RefusesAnUnknownLanguage)
+{
+    ScopedWorkDir dir;
+    const SimulatorRun run = RunProgramFile(std::string("\"") + VELORIN_GAME + "\"", "--lang de");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("velorin: --lang takes ja or en, not 'de'\nUsage: velorin", 0), 0u) << run.err;
+}
 
 }  // namespace

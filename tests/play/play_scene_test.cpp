@@ -9,6 +9,7 @@
 
 #include "play/PlayFixture.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -165,6 +166,40 @@ TEST_F(PlaySceneTest, CounterShowsTheStagesLeft)
     EXPECT_EQ(digits[0].handle, Game.DigitImages[1]);
     EXPECT_EQ(digits[0].x1, 1080);
 }
+
+// The caption follows the language of the game's texts; place, size and
+// colour stay those of the Japanese one, which the game starts with.
+struct CaptionCase {
+    const char* name;
+    Language language;
+    const char* text;
+};
+
+const CaptionCase captionCases[] = {
+    {"Japanese", Language::Japanese, "残りステージ"},
+    {"English", Language::English, "Stages Left"},
+};
+
+class PlaySceneCaption : public PlaySceneTest, public ::testing::WithParamInterface<CaptionCase> {};
+
+TEST_P(PlaySceneCaption, IsInTheTextsLanguage)
+{
+    const CaptionCase& c = GetParam();
+    Game.TextLanguage = c.language;
+    Create();
+    Frame();   // build
+    Frame();
+    const auto captions = backend->CurrentFrame().Calls(CallKind::DrawTextLine);
+    ASSERT_EQ(captions.size(), 1u) << c.name;
+    EXPECT_EQ(captions[0].text, c.text) << c.name;
+    EXPECT_EQ(captions[0].x1, 960) << c.name;
+    EXPECT_EQ(captions[0].y1, 570) << c.name;
+    EXPECT_EQ(captions[0].textSize, 50) << c.name;
+    EXPECT_EQ(captions[0].colour.g, 226) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PlaySceneCaption, ::testing::ValuesIn(captionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlaySceneTest, ObstaclesMoveBeforeThePlayersTouchTest)
 {

@@ -59,8 +59,8 @@ function serve(root, faults = {}) {
 // The page's game in a fresh browser. test is the page's test hook
 // (window.velorinTest): {seed, script, trace}. options: faults, the server's
 // (see serve; the session's faults may be changed, or deleted, as it runs),
-// viewport {width, height}, and beforePage, a function run in the page before
-// any of its scripts. Returns the session: page, url, the console errors seen,
+// viewport {width, height}, beforePage, a function run in the page before
+// any of its scripts, and query, the page address's query ("?lang=ja"). Returns the session: page, url, the console errors seen,
 // the errors nothing on the page caught (uncaught), faults and close().
 async function openGame(test = {}, options = {}) {
   if (!fs.existsSync(path.join(webDir, 'velorin.html')))
@@ -98,7 +98,7 @@ async function openGame(test = {}, options = {}) {
   });
   await page.evaluateOnNewDocument((hook) => { window.velorinTest = hook; }, test);
   if (options.beforePage) await page.evaluateOnNewDocument(options.beforePage);
-  const url = `http://127.0.0.1:${server.address().port}/velorin.html`;
+  const url = `http://127.0.0.1:${server.address().port}/velorin.html${options.query || ''}`;
   await page.goto(url);
   return {
     page,

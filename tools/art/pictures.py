@@ -268,7 +268,9 @@ def title():
                    (1150, 322)], 400)
     rgb, alpha = glow_stroke(rgb, alpha, path, 5, spread=5, strength=0.9)
     gx, gy = screen_to_world(1150, 322)
-    items = [("Goal.mqo", (gx, gy, 0), (0, GOAL_TURN + 0.25, 0), 0.8, ())]
+    # The goal at the size play draws it (the model's own), as the title's
+    # hopping pieces are drawn at play's size over this picture.
+    items = [("Goal.mqo", (gx, gy, 0), (0, GOAL_TURN + 0.25, 0), 1.0, ())]
     mrgb, ma = render_models(items)
     rgb, alpha = composite(rgb, alpha, mrgb, ma)
 
@@ -345,7 +347,8 @@ def rule():
         return (px0 + (x + half_w) / (2 * half_w) * pw, py0 + (half_h - y) / (2 * half_h) * ph)
 
     label_font = font("bold", 22)
-    labels = [((-400, -58), "YOUR PIECE", WHITE), ((450, -96), "GOAL", GOLD),
+    # Each label a little below or above its thing; the goal's lower edge is at -53.
+    labels = [((-400, -58), "YOUR PIECE", WHITE), ((450, -80), "GOAL", GOLD),
               ((-130, 150), "OBSTACLE", (255, 140, 220)), ((-190, -92), "THE RAIL", CYAN)]
     for (x, y), text, col in labels:
         cx, cy = to_panel(x, y)

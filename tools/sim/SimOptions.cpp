@@ -1,6 +1,7 @@
 #include "tools/sim/SimOptions.h"
 #include "platform/ParseNumber.h"
 
+#include "platform/SystemLanguage.h"
 #include "platform/headless/QuotedToken.h"
 
 #include <charconv>
@@ -26,7 +27,8 @@ bool ParseStages(const std::string& text, int& first, int& last)
 bool TakesValue(const std::string& name)
 {
     return name == "--dir" || name == "--seed" || name == "--frames" || name == "--input" ||
-           name == "--trace" || name == "--stages" || name == "--record" || name == "--replay";
+           name == "--trace" || name == "--stages" || name == "--record" || name == "--replay" ||
+           name == "--lang";
 }
 
 bool NamesAPath(const std::string& name)
@@ -87,6 +89,13 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& argu
             options.replay = name == "--replay";
         } else if (name == "--trace") {
             options.traceFile = value;
+        } else if (name == "--lang") {
+            const std::optional<Language> language = LanguageNamed(value);
+            if (!language) {
+                error = "--lang takes ja or en, not " + QuotedToken(value);
+                return std::nullopt;
+            }
+            options.language = *language;
         } else if (name == "--stages") {
             if (!ParseStages(value, options.firstStage, options.lastStage)) {
                 error = "--stages needs A-B with 0 <= A <= B <= 29, not " + QuotedToken(value);
@@ -111,9 +120,9 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& argu
 const char* SimOptions::Usage()
 {
     return "usage: velorin-sim [--dir DIR] [--seed N] [--frames N] [--input FILE | --replay FILE] [--trace FILE]\n"
-           "                   [--no-data]\n"
+           "                   [--no-data] [--lang ja|en]\n"
            "       velorin-sim --autoplay [--stages A-B] [--record FILE] [--dir DIR] [--seed N] [--frames N]\n"
-           "                   [--trace FILE] [--no-data]\n"
+           "                   [--trace FILE] [--no-data] [--lang ja|en]\n"
            "Runs the game on the headless backend as fast as the machine allows and writes a trace of every\n"
            "frame as JSON lines.\n"
            "  --dir DIR      the folder the game runs in (its data/ and StageData.dat); default: this one,\n"
@@ -127,6 +136,7 @@ const char* SimOptions::Usage()
            "  --replay FILE  an input record: the input script with the seed and the progress file its header\n"
            "                 names; its loading screen may take at most 1000000 frames\n"
            "  --trace FILE   where the trace goes (default: standard output; with --autoplay: none)\n"
+           "  --lang ja|en   the language of the game's texts (default ja, whatever the locale)\n"
            "  --autoplay     play by itself; --stages A-B (0..29) the stages to clear, --record FILE the input\n"
            "                 it made, as a record\n"
            "  --no-data      run even though the folder has no data/ (every file then fails to load)\n"

@@ -1,8 +1,8 @@
 // The simulator's command line:
 //   velorin-sim [--dir DIR] [--seed N] [--frames N] [--input FILE | --replay FILE] [--trace FILE]
-//               [--no-data]
+//               [--no-data] [--lang ja|en]
 //   velorin-sim --autoplay [--stages A-B] [--record FILE] [--dir DIR] [--seed N] [--frames N]
-//               [--trace FILE] [--no-data]
+//               [--trace FILE] [--no-data] [--lang ja|en]
 //   velorin-sim --help
 // --autoplay lets the automatic player make the input instead of a script;
 // it reports one line per stage on standard output and writes the trace only
@@ -11,8 +11,12 @@
 // before the game starts, so without --dir they run in a private temporary
 // folder and the caller's StageData.dat is never touched. A folder without
 // data/ is refused unless --no-data says the game may run without its files.
-// No option takes an empty value.
+// No option takes an empty value. The game's texts stay Japanese, as the game
+// first drew them, unless --lang says otherwise: the player's locale never
+// changes a run.
 #pragma once
+
+#include "platform/platform.h"
 
 #include <cstdint>
 #include <optional>
@@ -30,6 +34,7 @@ struct SimOptions {
     bool replay = false;            // inputFile is a record: seed and progress file from its header
     std::string traceFile;          // empty: standard output (autoplay: no trace)
     bool noData = false;            // run even when the folder has no data/
+    Language language = Language::Japanese;   // of the texts the game draws
 
     bool autoplay = false;          // the automatic player makes the input
     int firstStage = 0;             // autoplay: the stages to clear, 0-based, inclusive

@@ -136,6 +136,7 @@ SimResult RunGame(const SimOptions& options, const std::optional<InputScript>& s
     if (error) return Failure("cannot enter directory " + QuotedToken(options.dir) + ": " + error.message());
 
     Game.Reset();
+    Game.TextLanguage = options.language;
     auto* backend = new HeadlessBackend(options.seed);
     if (script) backend->SetInputScript(*script);
     // The loader thread shows the logo while the music loads, then fades it out:

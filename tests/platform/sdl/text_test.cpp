@@ -1,5 +1,6 @@
 // Text in the default font: the play scene's Japanese caption must come out
-// as real glyphs in its colour, not as empty boxes.
+// as real glyphs in its colour, not as empty boxes, and its English one must
+// fit on screen where the game draws it.
 #include "platform/sdl/GuiWindow.h"
 
 namespace {
@@ -58,6 +59,22 @@ TEST_F(GuiTest, JapaneseCaptionIsDrawnInGlyphs)
     // The kanji has many more strokes than the kana.
     EXPECT_GT(CountColour(frame, 100, 100, 160, 170, {255, 226, 0}),
               CountColour(frame, 200, 100, 260, 170, {255, 226, 0}));
+}
+
+TEST_F(GuiTest, EnglishCaptionFitsOnScreenBesideTheCounter)
+{
+    // Where and how large the play scene draws its caption.
+    SetBlend(BlendMode::Alpha, 255);
+    SetTextSize(50);
+    DrawTextLine(960, 570, "Stages Left", yellow);
+    SetTextSize(20);
+    SetBlend(BlendMode::None, 0);
+    const FramePixels frame = Frame();
+
+    EXPECT_GT(CountColour(frame, 960, 560, 1280, 640, {255, 226, 0}), 1000);
+    // Its last letter ends short of the screen's right edge, not cut by it.
+    EXPECT_GT(CountColour(frame, 1180, 560, 1260, 640, {255, 226, 0}), 100);
+    EXPECT_EQ(CountColour(frame, 1265, 540, 1280, 660, {255, 226, 0}), 0);
 }
 
 TEST_F(GuiTest, TextFollowsTheBlendAndItsEdge)
