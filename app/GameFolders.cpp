@@ -65,16 +65,13 @@ std::string GameFolderSearch::NotFoundMessage() const
     return message + " (set VELORIN_DATA_DIR to the folder that holds all the game's files)";
 }
 
-std::string GameFolderSearch::FallbackNote() const
+std::string GameFolderSearch::FallbackNote(const GameFolders& found) const
 {
-    const std::vector<Place> places = Places();
-    const Place& asked = places.front();
+    const Place asked = Places().front();
     if (asked.folder.empty()) return "";
     const std::string lack = Lack(asked.folder);
-    const std::optional<GameFolders> found = Find();
-    if (lack.empty() || !found) return "";
-    return asked.label + " " + (lack == "no such folder" ? "is no folder" : lack) + "; using " + found->data +
-           " instead";
+    if (lack.empty()) return "";
+    return asked.label + " " + (lack == "no such folder" ? "is no folder" : lack) + "; using " + found.data + " instead";
 }
 
 std::string GameFolderSearch::Lack(const fs::path& folder)

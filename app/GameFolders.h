@@ -48,7 +48,7 @@ public:
     // When $VELORIN_DATA_DIR is set but lacks files and the data was found
     // elsewhere: one line naming the files it lacks and the place used instead.
     // Empty otherwise.
-    std::string FallbackNote() const;
+    std::string FallbackNote(const GameFolders& found) const;
 
 private:
     struct Place {

@@ -120,19 +120,12 @@ int Record(const GameOptions& options, const std::function<bool()>& afterFrame, 
 
 // ---------------------------------------------------------------- replaying
 
-// "the record 'x' is a folder, ..." or "cannot read the record 'x': reason".
-std::string UnreadableRecord(const std::string& path, const std::string& failure)
-{
-    if (failure.rfind("is ", 0) == 0) return "the record '" + path + "' " + failure;
-    return "cannot read the record '" + path + "': " + failure;
-}
-
 int Replay(const GameOptions& options, const std::function<bool()>& afterFrame, std::string& error)
 {
     // A pipe, a device or a huge file is refused before anything is read.
     const AssetFile file = ReadAssetFile(options.replayFile, InputScript::maxScriptBytes);
     if (!file.Read()) {
-        error = UnreadableRecord(options.replayFile, file.failure);
+        error = file.Refusal("the record '" + options.replayFile + "'");
         return ExitBadArguments;
     }
     RecordHeader header;

@@ -32,7 +32,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "velorin: %s\n", search.NotFoundMessage().c_str());
         return ExitNoData;
     }
-    if (const std::string note = search.FallbackNote(); !note.empty())
+    if (const std::string note = search.FallbackNote(*folders); !note.empty())
         std::fprintf(stderr, "velorin: warning: %s\n", note.c_str());
     Game.DataFolder = folders->data;
     Game.SaveFolder = folders->save;

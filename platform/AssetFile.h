@@ -13,6 +13,14 @@ struct AssetFile {
     std::string failure;    // empty when read; otherwise why it was not
 
     bool Read() const { return failure.empty(); }
+
+    // The failure as one line about the file, named as the caller names it:
+    // "<named> is a folder, not a regular file", or "cannot read <named>: <reason>".
+    std::string Refusal(const std::string& named) const
+    {
+        if (failure.rfind("is ", 0) == 0) return named + " " + failure;
+        return "cannot read " + named + ": " + failure;
+    }
 };
 
 AssetFile ReadAssetFile(const std::string& path, std::uint64_t maxBytes);

@@ -135,17 +135,21 @@ TEST_F(GameFolderSearchTable, NothingFoundNamesEveryPlaceTriedAndWhatItLacksOnOn
 TEST_F(GameFolderSearchTable, AVariableThatCannotServeIsNamedWithWhatItLacks)
 {
     MakeDataFolder(FolderOf(Installed));
+    const auto note = [](const FolderEnvironment& environment) {
+        const GameFolderSearch search(environment);
+        return search.FallbackNote(*search.Find());
+    };
     const std::string root_ = root.string();
     const std::string installed = root_ + "/prefix/share/velorin/data/";
-    EXPECT_EQ(GameFolderSearch(Environment(true)).FallbackNote(),
+    EXPECT_EQ(note(Environment(true)),
               "$VELORIN_DATA_DIR (" + root_ + "/elsewhere/assets) is no folder; using " + installed + " instead");
     MakeDataFolder(FolderOf(FromVariable), "Title.png");
-    EXPECT_EQ(GameFolderSearch(Environment(true)).FallbackNote(),
+    EXPECT_EQ(note(Environment(true)),
               "$VELORIN_DATA_DIR (" + root_ + "/elsewhere/assets) lacks Title.png; using " + installed + " instead");
-    EXPECT_EQ(GameFolderSearch(Environment(false)).FallbackNote(), "");
+    EXPECT_EQ(note(Environment(false)), "");
     fs::remove_all(FolderOf(FromVariable));
     MakeDataFolder(FolderOf(FromVariable));
-    EXPECT_EQ(GameFolderSearch(Environment(true)).FallbackNote(), "");
+    EXPECT_EQ(note(Environment(true)), "");
 }
 
 // Where the save goes once the data came from anywhere but ./data.

@@ -7,17 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 namespace {
-
-std::vector<std::string> Split(const std::string& text)
-{
-    std::istringstream words(text);
-    std::vector<std::string> list;
-    for (std::string word; words >> word;) list.push_back(word);
-    return list;
-}
 
 struct OptionsCase {
     const char* name;
@@ -44,7 +35,7 @@ TEST_P(GameOptionsParse, GivesOptionsOrOneLineError)
 {
     const OptionsCase& c = GetParam();
     std::string error;
-    const std::optional<GameOptions> options = GameOptions::Parse(Split(c.arguments), error);
+    const std::optional<GameOptions> options = GameOptions::Parse(SplitWords(c.arguments), error);
     if (c.error) {
         EXPECT_FALSE(options) << c.name;
         EXPECT_EQ(error, c.error) << c.name;
@@ -85,7 +76,7 @@ TEST_P(RecordOptionsParse, GivesOptionsOrOneLineError)
 {
     const RecordOptionsCase& c = GetParam();
     std::string error;
-    const std::optional<GameOptions> options = GameOptions::Parse(Split(c.arguments), error);
+    const std::optional<GameOptions> options = GameOptions::Parse(SplitWords(c.arguments), error);
     if (c.error) {
         EXPECT_FALSE(options) << c.name;
         EXPECT_EQ(error, c.error) << c.name;
@@ -123,7 +114,7 @@ TEST_P(LanguageOptionsParse, GivesTheLanguageOrOneLineError)
 {
     const LanguageOptionsCase& c = GetParam();
     std::string error;
-    const std::optional<GameOptions> options = GameOptions::Parse(Split(c.arguments), error);
+    const std::optional<GameOptions> options = GameOptions::Parse(SplitWords(c.arguments), error);
     if (c.error) {
         EXPECT_FALSE(options) << c.name;
         EXPECT_EQ(error, c.error) << c.name;

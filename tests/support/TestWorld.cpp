@@ -87,3 +87,11 @@ void HeadlessTest::Release()
 {
     backend->SetInput(InputState{});
 }
+
+std::vector<std::string> SplitWords(const std::string& text)
+{
+    std::istringstream words(text);
+    std::vector<std::string> list;
+    for (std::string word; words >> word;) list.push_back(word);
+    return list;
+}

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // A new empty directory that is the working directory while this lives.
 // With a data folder given, "data" in it links to that folder.
@@ -47,3 +48,6 @@ protected:
 
     HeadlessBackend* backend = nullptr;
 };
+
+// The words of a command line written with spaces, as a program gets its arguments.
+std::vector<std::string> SplitWords(const std::string& text);

@@ -1,10 +1,10 @@
 // The simulator's autoplay options: --autoplay, --stages A-B and --record FILE,
 // and the combinations it refuses.
+#include "support/TestWorld.h"
 #include "tools/sim/SimOptions.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,14 +19,6 @@ struct OptionsCase {
     int lastStage = 29;
     const char* record = "";
 };
-
-std::vector<std::string> Split(const std::string& text)
-{
-    std::istringstream words(text);
-    std::vector<std::string> list;
-    for (std::string word; words >> word;) list.push_back(word);
-    return list;
-}
 
 const OptionsCase optionsCases[] = {
     {"AutoplayAlonePlaysEveryStage", "--autoplay", nullptr, true, 0, 29, ""},
@@ -55,7 +47,7 @@ TEST_P(AutoplayOptions, ParseOrRefuse)
 {
     const OptionsCase& c = GetParam();
     std::string error;
-    const std::optional<SimOptions> options = SimOptions::Parse(Split(c.arguments), error);
+    const std::optional<SimOptions> options = SimOptions::Parse(SplitWords(c.arguments), error);
     if (c.error) {
         EXPECT_FALSE(options.has_value()) << c.name;
         EXPECT_EQ(error, c.error) << c.name;

@@ -9,19 +9,10 @@
 
 #include <cstdlib>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::vector<std::string> Split(const std::string& text)
-{
-    std::istringstream words(text);
-    std::vector<std::string> list;
-    for (std::string word; words >> word;) list.push_back(word);
-    return list;
-}
 
 struct LanguageCase {
     const char* name;
@@ -45,7 +36,7 @@ TEST_P(SimulatorLanguage, ParsesAndReachesThePlayCaption)
 {
     const LanguageCase& c = GetParam();
     std::string error;
-    std::optional<SimOptions> options = SimOptions::Parse(Split(c.arguments), error);
+    std::optional<SimOptions> options = SimOptions::Parse(SplitWords(c.arguments), error);
     if (c.error) {
         EXPECT_FALSE(options) << c.name;
         EXPECT_EQ(error, c.error) << c.name;

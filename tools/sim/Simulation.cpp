@@ -42,10 +42,7 @@ bool ReadSimInput(const SimOptions& options, SimInput& input, std::string& error
     const std::string option = options.replay ? "--replay" : "--input";
     const AssetFile file = ReadAssetFile(options.inputFile, InputScript::maxScriptBytes);
     if (!file.Read()) {
-        // "is a named pipe, ..." reads after the name; a system's reason after a colon.
-        const bool says = file.failure.rfind("is ", 0) == 0;
-        error = says ? option + " " + QuotedToken(options.inputFile) + " " + file.failure
-                     : "cannot read " + option + " " + QuotedToken(options.inputFile) + ": " + file.failure;
+        error = file.Refusal(option + " " + QuotedToken(options.inputFile));
         return false;
     }
     if (!RecordHeader::Parse(file.bytes, input.header, error)) return false;
