@@ -284,12 +284,13 @@ TEST(InputRecordReplay, ARecordThatStopsShortEndsItsReplayWithANotice)
         ranOut = replaying->RanOut();
         return devices->FrameClock() < 5000;
     });
+    const std::int64_t lastFrame = devices->FrameClock();   // the backend goes with the replayer
     PlatformUseBackend(nullptr);
     Game.Reset();
     const std::int64_t recordEnd = 160 + InputReplayer::graceFrames;
     EXPECT_EQ(firstNotice, recordEnd + 2) << "the frame after the first one past the grace";
     EXPECT_TRUE(ranOut);
-    EXPECT_EQ(devices->FrameClock(), firstNotice + InputReplayer::endNoticeFrames - 1);
+    EXPECT_EQ(lastFrame, firstNotice + InputReplayer::endNoticeFrames - 1);
 }
 
 }  // namespace
