@@ -15,6 +15,13 @@ void velorin_wait(int mode);           // 0: the next animation frame; 1: the qu
 int velorin_read_keys(std::uint8_t* keys);                       // returns the mouse buttons
 int velorin_read_pad(std::uint8_t* buttons, float* axes);        // 0 none, 1 standard, 2 other
 
+// The page's touch controls (velorin_touch.js).
+void velorin_touch_init();
+// state: the steering finger held (0/1), its drag x and y, the canvas's
+// shorter side, the quit button (0/1); lifted: (milliseconds, farthest pixels)
+// of each touch lifted since the last read. Returns how many were lifted.
+int velorin_read_touch(double* state, double* lifted, int capacity);
+
 std::uint8_t* velorin_decode_image(const char* path, int* width, int* height);
 std::uint8_t* velorin_render_text(const char* text, int pixels, int colour, int edgeColour, int hasEdge,
                                   int* width, int* height, int* offset);

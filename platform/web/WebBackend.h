@@ -128,6 +128,7 @@ private:
     void DrawableSize(int* width, int* height) const override;
 
     void ReadPageInput();
+    static void ReadPageTouch(PageTouch* touch);
     InputState ScriptInput() const;
     InputState SampledScriptInput();      // and the script's direction keys sampled, as headless does
 

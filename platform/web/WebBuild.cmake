@@ -21,6 +21,7 @@ add_executable(velorin ${WEB_SOURCES})
 target_include_directories(velorin PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(velorin PROPERTIES SUFFIX ".js")
 set(WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/velorin_library.js)
+set(WEB_TOUCH_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/velorin_touch.js)
 target_link_options(velorin PRIVATE
   -O2
   -sASYNCIFY
@@ -31,8 +32,9 @@ target_link_options(velorin PRIVATE
   -sENVIRONMENT=web
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_velorin_page_closing']"
   --js-library ${WEB_LIBRARY}
+  "SHELL:--js-library ${WEB_TOUCH_LIBRARY}"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/velorin/data")
-set_property(TARGET velorin APPEND PROPERTY LINK_DEPENDS ${WEB_LIBRARY})
+set_property(TARGET velorin APPEND PROPERTY LINK_DEPENDS ${WEB_LIBRARY} ${WEB_TOUCH_LIBRARY})
 # The page itself, copied again whenever it changes (a change re-runs the
 # configuration), without linking the program again.
 configure_file(${CMAKE_SOURCE_DIR}/platform/web/velorin.html ${CMAKE_BINARY_DIR}/velorin.html COPYONLY)
