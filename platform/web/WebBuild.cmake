@@ -21,6 +21,8 @@ add_executable(velorin ${WEB_SOURCES})
 target_include_directories(velorin PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(velorin PROPERTIES SUFFIX ".js")
 set(WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/velorin_library.js)
+# The touch controls' browser side; SHELL: keeps CMake from folding its
+# --js-library into the one before.
 set(WEB_TOUCH_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/velorin_touch.js)
 target_link_options(velorin PRIVATE
   -O2
