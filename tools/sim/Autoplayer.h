@@ -46,6 +46,9 @@ public:
 
     // The input made so far (the whole script once Run has returned).
     const InputScript& Script() const { return script; }
+    // The input made as a record: its header (the seed, the progress file it
+    // started from, the loading screen's length) and the script.
+    std::string RecordText() const;
     // Frames of the run itself, and frames the copies ran for the search.
     long long Frames() const { return frames; }
     long long SearchFrames() const { return searchFrames; }
@@ -74,6 +77,7 @@ private:
     };
 
     bool AfterFrame(HeadlessBackend& backend);
+    std::size_t StagesPlayed() const;   // the thirty, or the pack's
     std::int64_t Now() const;           // the frame clock of the frame about to run
 
     // ---- the run

@@ -6,6 +6,7 @@
 #include "tools/sim/RunSetup.h"
 #include "tools/sim/Simulation.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,9 +18,15 @@ namespace {
 constexpr int badArguments = 2;
 constexpr int failedAfterTheRun = 1;
 
+// Each line of the message on a line of its own (a broken pack has one a problem).
 void Say(const std::string& message)
 {
-    std::fprintf(stderr, "velorin-sim: %s\n", message.c_str());
+    std::size_t start = 0;
+    do {
+        const std::size_t end = std::min(message.find('\n', start), message.size());
+        std::fprintf(stderr, "velorin-sim: %.*s\n", static_cast<int>(end - start), message.c_str() + start);
+        start = end + 1;
+    } while (start < message.size());
 }
 
 int Refuse(const std::string& message)
