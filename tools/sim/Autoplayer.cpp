@@ -126,6 +126,12 @@ Autoplayer::Autoplayer(const SimOptions& options, std::ostream& report)
 {
 }
 
+int Autoplayer::AttemptsAt(int stage) const
+{
+    if (stage < 0 || static_cast<std::size_t>(stage) >= stages.size()) return 0;
+    return stages[static_cast<std::size_t>(stage)].attempts;
+}
+
 std::size_t Autoplayer::StagesPlayed() const
 {
     return options.pack ? options.pack->stages.size() : static_cast<std::size_t>(stageCount);
@@ -341,10 +347,13 @@ void Autoplayer::PlanAttempt(int stage)
             break;
         }
         reason = "no stroke found round the obstacles within " + std::to_string(horizon) + " frames of the build";
+        const std::string touched = "the waiting piece is touched on frame " + std::to_string(seen->startTouched) +
+                                    ", before any stroke could be ridden";
+        // A piece touched before the first stroke could arrive ends the forecast before any plan.
+        if (seen->startTouched >= 0 && ride >= seen->startTouched) reason = touched;
         while (ride < seen->EndFrame()) {
             if (seen->startTouched >= 0 && ride >= seen->startTouched) {
-                reason = "the waiting piece is touched on frame " + std::to_string(seen->startTouched) +
-                         ", before any stroke could be ridden";
+                reason = touched;
                 break;
             }
             ++plans;

@@ -52,6 +52,8 @@ public:
     // Frames of the run itself, and frames the copies ran for the search.
     long long Frames() const { return frames; }
     long long SearchFrames() const { return searchFrames; }
+    // The attempts made at a stage (0-based) so far.
+    int AttemptsAt(int stage) const;
 
 private:
     // What this process does: the run itself, or one of its copies.

@@ -3,6 +3,8 @@
 // with --autoplay, played by the automatic player.
 #include "platform/headless/QuotedToken.h"
 #include "tools/sim/Autoplayer.h"
+#include "tools/sim/PackProver.h"
+#include "tools/sim/ProofChecker.h"
 #include "tools/sim/RunSetup.h"
 #include "tools/sim/Simulation.h"
 
@@ -50,6 +52,20 @@ int main(int argc, char** argv)
     RunSetup setup;
     if (!setup.Prepare(*options, error)) return Refuse(error);
     for (const std::string& note : setup.Notes()) Say(note);
+
+    // Proving and checking report a line a stage on standard output and write no trace.
+    if (!options->proveFile.empty()) {
+        PackProver prover(*options, std::cout);
+        const int status = prover.Run();
+        if (status != 0) Say(prover.Failure());
+        return status;
+    }
+    if (!options->checkFile.empty()) {
+        ProofChecker checker(*options, std::cout);
+        const int status = checker.Run();
+        if (status != 0) Say(checker.Failure());
+        return status;
+    }
 
     // Autoplay reports on standard output, so its trace goes only to a file.
     std::ofstream file;
