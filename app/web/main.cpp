@@ -12,6 +12,8 @@
 #include "platform/SystemLanguage.h"
 #include "platform/web/BrowserCalls.h"
 #include "platform/web/WebBackend.h"
+#include "play/StagePackReader.h"
+#include "play/StagesInPlay.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +36,37 @@ WebTestHook ReadTestHook()
     if (seed >= 0) hook.seed = static_cast<std::uint64_t>(seed);
     hook.finishFrames = velorin_test_number("finishFrames") == 1;
     return hook;
+}
+
+// A text the page hands over in a block the caller frees.
+std::optional<std::string> PageText(char* text)
+{
+    if (!text) return std::nullopt;
+    std::string copy(text);
+    std::free(text);
+    return copy;
+}
+
+// The stage pack the page was given, read as the desktop reads a pack file;
+// false, the page told why, when it cannot be played.
+bool TakeStagePack()
+{
+    const std::optional<std::string> text = PageText(velorin_stages_text());
+    if (!text) return true;
+    const std::string name = PageText(velorin_stages_name()).value_or("the stage pack");
+    std::vector<std::string> problems;
+    std::optional<StagePack> pack = StagePackReader::Read(*text, name, problems);
+    if (!pack) {
+        std::string lines;
+        for (const std::string& problem : problems) {
+            std::fprintf(stderr, "velorin: %s\n", problem.c_str());
+            lines += problem + "\n";
+        }
+        velorin_stages_refused(lines.c_str());
+        return false;
+    }
+    PlayStagePack(std::make_shared<const StagePack>(std::move(*pack)));
+    return true;
 }
 
 // What the page tells the player about the progress once the game has ended:
@@ -70,7 +103,8 @@ int main()
 {
     if (chdir("/velorin") != 0) std::fprintf(stderr, "velorin: no game folder in the page\n");
     const bool testing = velorin_test_active() != 0;
-    auto backend = std::make_unique<WebBackend>(ReadTestHook());
+    if (!TakeStagePack()) return 2;
+    auto backend = std::make_unique<WebBackend>(ReadTestHook(), Game.ProgressFile);
     WebBackend* const web = backend.get();
     PlatformUseBackend(std::move(backend));
     Game.TextLanguage = SystemLanguage();

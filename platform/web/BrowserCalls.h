@@ -43,6 +43,12 @@ int velorin_test_seed();
 int velorin_test_number(const char* name);   // a whole number of the test hook's settings, or -1
 void velorin_report_frame(const char* json);
 
+// A stage pack the page was given (?stages=URL, #stages=DATA), fetched or
+// unpacked before the game started: its text and how to name it, or 0 for none.
+char* velorin_stages_text();
+char* velorin_stages_name();
+void velorin_stages_refused(const char* problems);  // the pack cannot be played: why, one line a problem
+
 // What the page shows the player over the canvas.
 void velorin_file_missing(const char* path);       // a data file that gave no picture, model or sound
 void velorin_start_failed(const char* reason);     // the game could not start: why, in a player's words

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr const char* progressFileName = "StageData.dat";
 constexpr int canvasWidth = 1280;      // the canvas is the game's screen; the page's style scales it
 constexpr int canvasHeight = 720;
 // A line in the play scene's script and size, rasterised once at the end of
@@ -100,14 +99,14 @@ std::unique_ptr<PlatformBackend> CreateWebBackend(WebTestHook hook)
     return std::make_unique<WebBackend>(std::move(hook));
 }
 
-WebBackend::WebBackend(WebTestHook testHook)
+WebBackend::WebBackend(WebTestHook testHook, std::string progressFile)
     : hook(std::move(testHook)),
       voices(std::make_unique<PageVoices>()),
       page(std::make_unique<PageClock>()),
       text(std::make_unique<PageText>()),
       renderer(*this),
       sounds(*voices),
-      progress(progressFileName)
+      progress(std::move(progressFile))
 {
     if (hook.seed) PlatformSeedRandom(*hook.seed);
 }

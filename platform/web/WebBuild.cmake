@@ -40,3 +40,5 @@ set_property(TARGET velorin APPEND PROPERTY LINK_DEPENDS ${WEB_LIBRARY} ${WEB_TO
 # The page itself, copied again whenever it changes (a change re-runs the
 # configuration), without linking the program again.
 configure_file(${CMAKE_SOURCE_DIR}/platform/web/velorin.html ${CMAKE_BINARY_DIR}/velorin.html COPYONLY)
+# The stage packs' link encoding, which the page loads beside the game.
+configure_file(${CMAKE_SOURCE_DIR}/platform/web/stage_link.js ${CMAKE_BINARY_DIR}/stage_link.js COPYONLY)

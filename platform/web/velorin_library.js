@@ -472,6 +472,24 @@ mergeInto(LibraryManager.library, {
   },
 
   // The test hook's seed, or -1 without one.
+  // The stage pack the page fetched or unpacked before the start
+  // (Module.stagesText, named Module.stagesName), in a block the caller frees, or 0.
+  velorin_stages_text__deps: ['$Velorin'],
+  velorin_stages_text: function() {
+    if (typeof Module['stagesText'] !== 'string') return 0;
+    return Velorin.toHeap(intArrayFromString(Module['stagesText']));
+  },
+
+  velorin_stages_name__deps: ['$Velorin'],
+  velorin_stages_name: function() {
+    if (typeof Module['stagesName'] !== 'string') return 0;
+    return Velorin.toHeap(intArrayFromString(Module['stagesName']));
+  },
+
+  velorin_stages_refused: function(problems) {
+    if (Module['onStagesRefused']) Module['onStagesRefused'](UTF8ToString(problems));
+  },
+
   velorin_test_seed: function() {
     const test = window.velorinTest;
     return test && typeof test.seed === 'number' ? test.seed : -1;
