@@ -238,12 +238,7 @@
     clearTimeout(showing);
     byId('showing').textContent = name + ': as it moves in play';
     sendToPreview(name);
-    showing = setTimeout(() => {
-      showing = null;
-      byId('showing').textContent = '';
-      sendToPreview();
-      draw();
-    }, patternShowMs);
+    showing = setTimeout(endShow, patternShowMs);
     draw();
   }
 
@@ -316,8 +311,18 @@
 
   let drag = null;   // {index, before, moved}
 
+  // Back from a pattern shown alone to the stage being edited.
+  function endShow() {
+    if (!showing) return;
+    clearTimeout(showing);
+    showing = null;
+    byId('showing').textContent = '';
+    sendToPreview();
+    draw();
+  }
+
   overlay.addEventListener('pointerdown', (event) => {
-    if (showing) return;
+    endShow();
     const target = event.target.closest && event.target.closest('.obstacle');
     const stage = pack.stages[current];
     if (target) {
@@ -518,6 +523,8 @@
     byId('play-line').textContent = 'Stage ' + (current + 1) + ': clear it to prove it can be won. ' +
       (current > 0 ? 'Choose Continue on the title. ' : '') + 'Arrows or pad to steer, Enter to choose.';
     byId('play').hidden = false;
+    const control = controlPreview();
+    if (control) control.paused = true;
     frame.addEventListener('load', () => frame.contentWindow.focus(), { once: true });
     frame.focus();
   });
@@ -535,6 +542,8 @@
     byId('play').hidden = true;
     byId('play-frame').src = 'about:blank';
     playing = null;
+    const control = controlPreview();
+    if (control) control.paused = paused;
     draw();
   });
 
