@@ -50,7 +50,7 @@ EditorSession EditorSession::FromPage()
 {
     EditorSession session;
     const int mode = velorin_edit_mode();
-    session.mode = mode == 1 ? Mode::Preview : mode == 2 ? Mode::Play : Mode::None;
+    session.mode = mode == 1 ? Mode::Preview : mode == 2 ? Mode::Play : mode == 3 ? Mode::Replay : Mode::None;
     const int stages = Game.Pack ? static_cast<int>(Game.Pack->stages.size()) : 0;
     const int stage = velorin_edit_stage();
     session.stage = stage >= 0 && stage < stages ? stage : 0;
@@ -59,8 +59,9 @@ EditorSession EditorSession::FromPage()
 
 std::unique_ptr<PlatformBackend> EditorSession::Prepare(std::unique_ptr<PlatformBackend> backend, std::uint64_t seed)
 {
-    if (mode != Mode::Play) return backend;
-    // Continue starts at the stage, as in a proof made by the simulator.
+    if (mode != Mode::Play && mode != Mode::Replay) return backend;
+    // Continue starts at the stage, as in a proof made by the simulator (whose
+    // record says so in its header).
     RecordHeader header;
     header.version = GameVersion;
     header.seed = seed;
@@ -73,6 +74,7 @@ std::unique_ptr<PlatformBackend> EditorSession::Prepare(std::unique_ptr<Platform
         }
         header.progress = std::to_string(stage * stageFactor);
     }
+    if (mode == Mode::Replay) return backend;
     auto wrapped = std::make_unique<InputRecorder>(std::move(backend));
     std::string error;
     if (!wrapped->Open(recordPath, header, error)) {
@@ -94,6 +96,27 @@ void EditorSession::AfterFrame()
         }
     }
     if (mode == Mode::Play) WatchForClear();
+    if (mode == Mode::Replay) WatchReplay();
+}
+
+void EditorSession::WatchReplay()
+{
+    if (reported) return;
+    const PlayScene* scene = Game.CurrentPlayScene;
+    if (Game.SceneState == playScene && scene && scene->goal && !Game.StageRebuild) {
+        clearedFrames = 0;   // the replay has reached a stage
+        if (Game.CurrentStage != stage || scene->goal->state == GoalState::Failed) {
+            reported = true;
+            velorin_edit_replayed(stage, 0);
+        } else if (scene->goal->state == GoalState::Cleared) {
+            reported = true;
+            velorin_edit_replayed(stage, 1);
+        }
+    } else if (clearedFrames >= 0 || Game.ExitNow) {
+        // Play ended, or went elsewhere, before the stage was cleared.
+        reported = true;
+        velorin_edit_replayed(stage, 0);
+    }
 }
 
 void EditorSession::TakeEditedPack()

@@ -7,7 +7,9 @@
 //            built anew from it without a reload;
 //   play     the whole game as usual, its input recorded from the first frame;
 //            once stage N is cleared, that record (the pack's proof format) and
-//            the stage's hash go back to the editor.
+//            the stage's hash go back to the editor;
+//   replay   the page's test hook plays the stage's proof (its record as the
+//            script, its seed), and whether it clears the stage goes back.
 // Without edit= the page is the game and this does nothing.
 #pragma once
 
@@ -21,7 +23,7 @@ class InputRecorder;
 
 class EditorSession {
 public:
-    enum class Mode { None, Preview, Play };
+    enum class Mode { None, Preview, Play, Replay };
 
     // The mode and stage the page was opened with.
     static EditorSession FromPage();
@@ -38,6 +40,8 @@ private:
     // Preview: a new text of the pack from the editor, and the stage to show.
     void TakeEditedPack();
     void WatchForClear();
+    // Replay: whether the proof clears the stage, once that is known.
+    void WatchReplay();
 
     Mode mode = Mode::None;
     std::int32_t stage = 0;

@@ -107,10 +107,11 @@ int main()
     if (!TakeStagePack()) return 2;
     EditorSession editor = EditorSession::FromPage();
     WebTestHook hook = ReadTestHook();
-    // The editor's play keeps its progress out of the browser's storage, and
-    // its seed goes into its record.
-    const bool editing = editor.GetMode() == EditorSession::Mode::Play;
-    if (editing && !hook.seed) hook.seed = velorin_random_seed();
+    // The editor's play and replay keep their progress out of the browser's
+    // storage; play's seed goes into its record (below 2^31, which the test
+    // hook's seed, and so the editor's replay, can take).
+    const bool editing = editor.GetMode() == EditorSession::Mode::Play || editor.GetMode() == EditorSession::Mode::Replay;
+    if (editing && !hook.seed) hook.seed = velorin_random_seed() & 0x7fffffffu;
     const std::uint64_t seed = hook.seed.value_or(0);
     auto backend = std::make_unique<WebBackend>(std::move(hook), editing ? "EditorPlay-unkept.dat" : Game.ProgressFile);
     WebBackend* const web = backend.get();

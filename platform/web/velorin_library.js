@@ -500,9 +500,9 @@ mergeInto(LibraryManager.library, {
     if (Module['onStagesRefused']) Module['onStagesRefused'](UTF8ToString(problems));
   },
 
-  // The stage editor (editor.html) opens the game with #...&edit=preview|play&stage=N.
+  // The stage editor (editor.html) opens the game with #...&edit=preview|play|replay&stage=N.
   velorin_edit_mode: function() {
-    return Module['editMode'] === 'preview' ? 1 : Module['editMode'] === 'play' ? 2 : 0;
+    return ({ preview: 1, play: 2, replay: 3 })[Module['editMode']] || 0;
   },
 
   velorin_edit_stage: function() {
@@ -523,6 +523,10 @@ mergeInto(LibraryManager.library, {
 
   velorin_edit_proven: function(stage, hash, record) {
     if (Module['onEditProven']) Module['onEditProven'](stage, UTF8ToString(hash), UTF8ToString(record));
+  },
+
+  velorin_edit_replayed: function(stage, cleared) {
+    if (Module['onEditReplayed']) Module['onEditReplayed'](stage, cleared === 1);
   },
 
   velorin_test_seed: function() {

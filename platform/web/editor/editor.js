@@ -294,6 +294,7 @@
     byId('undo').disabled = undo.length === 0;
     byId('redo').disabled = redo.length === 0;
     byId('delete').disabled = chosen < 0;
+    byId('show-solution').disabled = !stage.proof;
     byId('stage-add').disabled = pack.stages.length >= maxStages;
     byId('stage-copy').disabled = pack.stages.length >= maxStages;
     byId('stage-remove').disabled = pack.stages.length <= 1;
@@ -303,7 +304,8 @@
     byId('step').disabled = !paused;
     const status = byId('status');
     status.textContent = 'Stage ' + (current + 1) + ': ' + stage.obstacles.length + ' of ' + maxObstacles + ' obstacles, ' +
-                         (stage.proof ? 'proven (cleared in play)' : 'not proven yet: Play it to the goal');
+                         (stage.proof ? (stage.proof.confirmed ? 'proven (its solution replayed)' : 'proven (cleared in play)')
+                                       : 'not proven yet: Play it to the goal');
     status.className = stage.proof ? 'proven' : '';
   }
 
@@ -535,6 +537,40 @@
     if (!playing || stage !== playing.stage || packText(false) !== playing.text) return;
     pack.stages[stage].proof = { hash: hash, record: record };
     byId('play-line').textContent = 'Stage ' + (stage + 1) + ' cleared: it is proven. Back to the editor to share it.';
+    changed();
+  };
+
+  // Show solution: the game's page replays the stage's proof. A proof whose
+  // replay does not clear the stage is no proof, and is taken away.
+  byId('show-solution').addEventListener('click', async () => {
+    const proof = pack.stages[current].proof;
+    if (!proof) return;
+    const seed = /^# seed: (\d+)/m.exec(proof.record);
+    if (!seed || Number(seed[1]) > 0x7fffffff) {
+      say('This proof was made with a seed the page cannot replay: check it with velorin-sim --check.', true);
+      return;
+    }
+    window.velorinEditorReplay = { record: proof.record, seed: Number(seed[1]) };
+    playing = { stage: current, text: packText(false), replay: true };
+    const data = await VelorinStageLink.encodeStagePack(playing.text);
+    byId('play-frame').src = 'velorin.html#stages=' + data + '&edit=replay&stage=' + current;
+    byId('play-line').textContent = 'Stage ' + (current + 1) + ': its solution, replayed.';
+    byId('play').hidden = false;
+    const control = controlPreview();
+    if (control) control.paused = true;
+  });
+
+  window.velorinEditorReplayed = (stage, cleared) => {
+    if (!playing || !playing.replay || stage !== playing.stage || packText(false) !== playing.text) return;
+    const proof = pack.stages[stage].proof;
+    if (!proof) return;
+    if (cleared) {
+      proof.confirmed = true;
+      byId('play-line').textContent = 'Stage ' + (stage + 1) + ': the solution clears it; the proof holds.';
+    } else {
+      pack.stages[stage].proof = null;
+      byId('play-line').textContent = 'Stage ' + (stage + 1) + ': the solution does not clear it, so it is not proven.';
+    }
     changed();
   };
 
