@@ -90,7 +90,8 @@ std::string GameOptions::Usage()
            "  ../share/velorin/data beside the program (an installed game).\n"
            "Save: StageData.dat stays in the working folder when the data is ./data;\n"
            "  otherwise it is kept in $XDG_DATA_HOME/velorin/ (~/.local/share/velorin/),\n"
-           "  or in the working folder when neither $XDG_DATA_HOME nor $HOME is set.\n";
+           "  or in the working folder when neither $XDG_DATA_HOME nor $HOME is set.\n"
+           "  A stage pack's progress is kept beside it as StageData-<hash>.dat.\n";
 }
 
 std::string GameOptions::VersionLine()

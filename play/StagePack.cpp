@@ -2,8 +2,8 @@
 
 #include "play/PatternNames.h"
 
-#include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -28,23 +28,27 @@ private:
     std::uint64_t value = 0xcbf29ce484222325ULL;
 };
 
-// The shortest text that reads back as the same float.
-std::string FloatText(float value)
-{
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
 // One stage as the digest sees it: a line per obstacle.
 void AddStage(ContentDigest& digest, const std::vector<StageObstacle>& rows)
 {
     digest.Add("stage\n");
     for (const StageObstacle& row : rows)
-        digest.Add(PatternName(row.pattern) + " " + FloatText(row.x) + " " + FloatText(row.y) + "\n");
+        digest.Add(PatternName(row.pattern) + " " + CoordinateText(row.x) + " " + CoordinateText(row.y) + "\n");
 }
 
 }  // namespace
+
+std::string CoordinateText(float value)
+{
+    // The fewest decimals that read back as the same float, never an exponent
+    // (the browser build's library has no floating-point to_chars).
+    char text[64];
+    for (int decimals = 0; decimals <= 12; ++decimals) {
+        std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) break;
+    }
+    return text;
+}
 
 StagePack StagePack::BuiltIn()
 {

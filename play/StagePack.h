@@ -21,6 +21,9 @@ struct StageProof {
     std::string record;           // the record's text, line ends included
 };
 
+// A coordinate as packs write it: the shortest text that reads back as the same float.
+std::string CoordinateText(float value);
+
 struct StagePack {
     std::string name;
     std::string author;

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -91,9 +92,9 @@ std::optional<float> DecimalNumber(std::string_view text)
         }
     }
     if (digits == 0) return std::nullopt;
-    float value = 0.0f;
-    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || stop != text.data() + text.size()) return std::nullopt;
+    // The text is plain decimal by now, which strtof reads the same everywhere
+    // (the game never changes the C locale).
+    const float value = std::strtof(std::string(text).c_str(), nullptr);
     return value == 0.0f ? 0.0f : value;   // -0 is 0
 }
 
@@ -106,12 +107,6 @@ std::string Quoted(std::string_view text)
     return quoted + "'";
 }
 
-std::string FloatText(float value)
-{
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
 
 // The reading of one text: line by line, noting problems as it goes.
 class PackParser {
@@ -305,7 +300,7 @@ private:
 
     std::optional<float> Coordinate(const Word& word, const char* axis, float limit)
     {
-        const std::string range = FloatText(-limit) + " to " + FloatText(limit);
+        const std::string range = CoordinateText(-limit) + " to " + CoordinateText(limit);
         const std::optional<float> value = DecimalNumber(word.text);
         if (!value) {
             Problem(word, std::string("expected a number from ") + range + " for " + axis + ", not " + Quoted(word.text));

@@ -3,19 +3,6 @@
 #include "play/PatternNames.h"
 #include "play/StagePackReader.h"
 
-#include <charconv>
-
-namespace {
-
-std::string FloatText(float value)
-{
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
-}  // namespace
-
 std::string StagePackText(const StagePack& pack, const std::string& heading)
 {
     std::string text;
@@ -32,7 +19,7 @@ std::string StagePackText(const StagePack& pack, const std::string& heading)
     for (std::size_t stage = 0; stage < pack.stages.size(); ++stage) {
         text += "\nstage   # " + std::to_string(stage + 1) + "\n";
         for (const StageObstacle& row : pack.stages[stage])
-            text += PatternName(row.pattern) + " " + FloatText(row.x) + " " + FloatText(row.y) + "\n";
+            text += PatternName(row.pattern) + " " + CoordinateText(row.x) + " " + CoordinateText(row.y) + "\n";
     }
     return text + StageProofsText(pack);
 }

@@ -117,6 +117,11 @@ TEST_F(StagePackSimulator, BrokenPackIsRefusedBeforeTheRunWithALineAProblem)
     const SimulatorRun range = RunSimulatorProgram("--autoplay --stages two.txt --stages 0-2");
     EXPECT_EQ(range.status, 2);
     EXPECT_EQ(range.err, "velorin-sim: --stages needs A-B with 0 <= A <= B <= 1 for the 2 stages of 'two.txt', not '0-2'\n");
+
+    // Nothing the run writes may land on the pack.
+    const SimulatorRun onThePack = RunSimulatorProgram("--autoplay --stages two.txt --record two.txt");
+    EXPECT_EQ(onThePack.status, 2);
+    EXPECT_EQ(onThePack.err, "velorin-sim: --record 'two.txt' is the stage pack being played\n");
 }
 
 }  // namespace

@@ -51,16 +51,16 @@ std::string ClashOf(const std::string& option, const std::string& path, const Si
     if (output.Same(FileIdentity(ProgressFilePath(options.dir, options.progressFile))))
         return named + " is the progress file of the folder the game runs in";
     if (output.Inside(fs::path(options.dir) / "data")) return named + " is in the game's data/ folder";
+    if (!options.PackFile().empty() && output.Same(FileIdentity(options.PackFile())))
+        return named + " is the stage pack being played";
     if (!options.inputFile.empty() && output.Same(FileIdentity(options.inputFile)))
         return named + (options.replay ? " is the record being replayed" : " is the input script being read");
     return "";
 }
 
-}  // namespace
-
 // The pack the run plays, read whole: a broken one is refused with a line per
 // problem; an autoplay range must lie within its stages.
-static bool ReadPack(SimOptions& options, std::string& error)
+bool ReadPack(SimOptions& options, std::string& error)
 {
     if (options.PackFile().empty()) return true;
     std::vector<std::string> problems;
@@ -81,6 +81,8 @@ static bool ReadPack(SimOptions& options, std::string& error)
     }
     return true;
 }
+
+}  // namespace
 
 bool RunSetup::Prepare(SimOptions& options, std::string& error)
 {
