@@ -1,7 +1,8 @@
 // The stage editor (editor.html) by mouse and keys alone: three obstacles of
 // different patterns placed on the field move live and stand still when
-// paused; the stage played to the goal in Play becomes proven, and the proof
-// the page stored holds when the simulator replays it; moving an obstacle
+// paused; the stage played to the goal in Play becomes proven, its solution
+// replayed in the page clears it again, and the proof the page stored holds
+// when the simulator replays it; moving an obstacle
 // takes the proof away; the shared link plays in a fresh browser; a broken
 // file to import is refused in one line.
 'use strict';
@@ -100,6 +101,14 @@ test('a stage made by mouse is proven by play, loses its proof when changed, and
     await page.click('#play-back');
     assert.match(await page.$eval('#status', (e) => e.textContent), /proven \(cleared in play\)/);
 
+    // Show solution: the page replays the proof, which clears the stage again.
+    await page.click('#show-solution');
+    await page.waitForFunction(() => /the proof holds|not proven/.test(document.getElementById('play-line').textContent),
+                               { timeout: 180000 });
+    assert.match(await page.$eval('#play-line', (e) => e.textContent), /the proof holds/);
+    await page.click('#play-back');
+    assert.match(await page.$eval('#status', (e) => e.textContent), /proven \(its solution replayed\)/);
+
     // Shared with its proof, which the simulator's replay confirms.
     await page.click('#share');
     shared = await page.waitForFunction(() => window.velorinEditorLink, { timeout: 20000 }).then((h) => h.jsonValue());
@@ -127,7 +136,8 @@ test('a stage made by mouse is proven by play, loses its proof when changed, and
     assert.match(await page.$eval('#line', (e) => e.textContent), /proof is gone/);
     // Undo puts it back, proof and all.
     await page.click('#undo');
-    assert.match(await page.$eval('#status', (e) => e.textContent), /proven \(cleared in play\)/);
+    assert.match(await page.$eval('#status', (e) => e.textContent), /proven/);
+    assert.doesNotMatch(await page.$eval('#status', (e) => e.textContent), /not proven/);
 
     // A broken file to import is refused in one line naming the place.
     const broken = path.join(os.tmpdir(), 'velorin-broken-pack.txt');
