@@ -107,15 +107,15 @@ void EditorSession::WatchReplay()
         clearedFrames = 0;   // the replay has reached a stage
         if (Game.CurrentStage != stage || scene->goal->state == GoalState::Failed) {
             reported = true;
-            velorin_edit_replayed(stage, 0);
+            velorin_edit_run_ended(stage, 0);
         } else if (scene->goal->state == GoalState::Cleared) {
             reported = true;
-            velorin_edit_replayed(stage, 1);
+            velorin_edit_run_ended(stage, 1);
         }
     } else if (clearedFrames >= 0 || Game.ExitNow) {
         // Play ended, or went elsewhere, before the stage was cleared.
         reported = true;
-        velorin_edit_replayed(stage, 0);
+        velorin_edit_run_ended(stage, 0);
     }
 }
 
@@ -150,7 +150,12 @@ void EditorSession::WatchForClear()
         return;
     }
     const PlayScene* scene = Game.CurrentPlayScene;
-    if (Game.SceneState == playScene && scene && scene->goal && !Game.StageRebuild && Game.CurrentStage == stage &&
-        scene->goal->state == GoalState::Cleared)
-        clearedFrames = 0;
+    if (Game.SceneState != playScene || !scene || !scene->goal || Game.StageRebuild || Game.CurrentStage != stage) return;
+    if (scene->goal->state == GoalState::Cleared) clearedFrames = 0;
+    if (scene->goal->state == GoalState::Failed) {
+        // A proof is one run that clears the stage at the first try, as a
+        // replay checks it: this record can no longer be one.
+        reported = true;
+        velorin_edit_run_ended(stage, 0);
+    }
 }

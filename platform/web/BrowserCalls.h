@@ -47,7 +47,7 @@ int velorin_edit_mode();               // 0 the game, 1 preview the stage, 2 pla
 int velorin_edit_stage();              // the stage (from 0), or -1
 char* velorin_edit_take_pack(int* stage);   // preview: the pack as edited since the last call and the stage to show, or 0
 void velorin_edit_proven(int stage, const char* stageHash, const char* record);  // the stage was cleared
-void velorin_edit_replayed(int stage, int cleared);   // the proof's replay cleared the stage (1) or not (0)
+void velorin_edit_run_ended(int stage, int cleared);  // play or replay: the run on the stage cleared it (1) or failed (0)
 
 // What the page shows the player over the canvas.
 void velorin_file_missing(const char* path);       // a data file that gave no picture, model or sound

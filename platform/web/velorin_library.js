@@ -525,8 +525,8 @@ mergeInto(LibraryManager.library, {
     if (Module['onEditProven']) Module['onEditProven'](stage, UTF8ToString(hash), UTF8ToString(record));
   },
 
-  velorin_edit_replayed: function(stage, cleared) {
-    if (Module['onEditReplayed']) Module['onEditReplayed'](stage, cleared === 1);
+  velorin_edit_run_ended: function(stage, cleared) {
+    if (Module['onEditRunEnded']) Module['onEditRunEnded'](stage, cleared === 1);
   },
 
   velorin_test_seed: function() {

@@ -164,3 +164,24 @@ test('a stage made by mouse is proven by play, loses its proof when changed, and
     await fresh.close();
   }
 });
+
+test('an imported pack goes through the game\'s reader and is kept across a reload', async () => {
+  const session = await openGame({}, { pageName: 'editor.html' });
+  const { page } = session;
+  try {
+    await waitForFrameState(page, 'preview', (s) => s.scene === 6, 'the preview playing the stage');
+    await (await page.$('#import')).uploadFile(path.join(sourceDir, 'data/stages/velorin.txt'));
+    await page.waitForFunction(() => document.querySelectorAll('#stage-list li').length === 30, { timeout: 30000 });
+    assert.match(await page.$eval('#line', (e) => e.textContent), /Opened velorin\.txt: 30 stages/);
+    // Stage 8 of the game: five Swing obstacles.
+    await page.click('#stage-list li:nth-child(8)');
+    assert.strictEqual(await page.$$eval('#overlay .obstacle', (all) => all.length), 5);
+
+    await page.reload();
+    await page.waitForFunction(() => document.querySelectorAll('#stage-list li').length === 30, { timeout: 120000 });
+    assert.match(await page.$eval('#pack-name', (e) => e.value), /^Velorin$/);
+    assert.deepStrictEqual(session.uncaught, []);
+  } finally {
+    await session.close();
+  }
+});

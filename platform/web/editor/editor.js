@@ -560,8 +560,16 @@
     if (control) control.paused = true;
   });
 
-  window.velorinEditorReplayed = (stage, cleared) => {
-    if (!playing || !playing.replay || stage !== playing.stage || packText(false) !== playing.text) return;
+  window.velorinEditorRunEnded = (stage, cleared) => {
+    if (!playing || stage !== playing.stage || packText(false) !== playing.text) return;
+    if (!playing.replay) {
+      // Play failed the stage: a proof is one run that clears it, so it starts again.
+      byId('play-line').textContent = 'Stage ' + (stage + 1) + ' was not cleared: a proof is one run from the title ' +
+                                      'to the goal, so it starts again.';
+      const frame = byId('play-frame');
+      setTimeout(() => { if (playing && !playing.replay) frame.contentWindow.location.reload(); }, 2000);
+      return;
+    }
     const proof = pack.stages[stage].proof;
     if (!proof) return;
     if (cleared) {
