@@ -6,6 +6,7 @@
 // The texts are in the page's ?lang= language, else the browser's.
 // When the game ends the page says so, and whether the progress is kept.
 #include "app/ProgramEntry.h"
+#include "app/web/EditorSession.h"
 #include "app/web/FrameProbe.h"
 #include "core/GameState.h"
 #include "platform/PlatformBackend.h"
@@ -104,13 +105,24 @@ int main()
     if (chdir("/velorin") != 0) std::fprintf(stderr, "velorin: no game folder in the page\n");
     const bool testing = velorin_test_active() != 0;
     if (!TakeStagePack()) return 2;
-    auto backend = std::make_unique<WebBackend>(ReadTestHook(), Game.ProgressFile);
+    EditorSession editor = EditorSession::FromPage();
+    WebTestHook hook = ReadTestHook();
+    // The editor's play and replay keep their progress out of the browser's
+    // storage; play's seed goes into its record (below 2^31, which the test
+    // hook's seed, and so the editor's replay, can take).
+    const bool editing = editor.GetMode() == EditorSession::Mode::Play || editor.GetMode() == EditorSession::Mode::Replay;
+    if (editing && !hook.seed) hook.seed = velorin_random_seed() & 0x7fffffffu;
+    const std::uint64_t seed = hook.seed.value_or(0);
+    auto backend = std::make_unique<WebBackend>(std::move(hook), editing ? "EditorPlay-unkept.dat" : Game.ProgressFile);
     WebBackend* const web = backend.get();
-    PlatformUseBackend(std::move(backend));
+    std::unique_ptr<PlatformBackend> prepared = editor.Prepare(std::move(backend), seed);
+    if (!prepared) return 2;
+    PlatformUseBackend(std::move(prepared));
     Game.TextLanguage = SystemLanguage();
     runningBackend = web;
     bool railLaid = false;
     const int status = RunProgram([&]() {
+        editor.AfterFrame();
         if (!testing) return true;
         // A benchmark may ask, at any time, for a long rail in the running stage.
         if (!railLaid) {

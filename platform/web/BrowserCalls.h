@@ -49,6 +49,13 @@ char* velorin_stages_text();
 char* velorin_stages_name();
 void velorin_stages_refused(const char* problems);  // the pack cannot be played: why, one line a problem
 
+// The stage editor's page (editor.html) opens the game with &edit=MODE&stage=N.
+int velorin_edit_mode();               // 0 the game, 1 preview the stage, 2 play it for its proof, 3 replay its proof
+int velorin_edit_stage();              // the stage (from 0), or -1
+char* velorin_edit_take_pack(int* stage);   // preview: the pack as edited since the last call and the stage to show, or 0
+void velorin_edit_proven(int stage, const char* stageHash, const char* record);  // the stage was cleared
+void velorin_edit_run_ended(int stage, int cleared);  // play or replay: the run on the stage cleared it (1) or failed (0)
+
 // What the page shows the player over the canvas.
 void velorin_file_missing(const char* path);       // a data file that gave no picture, model or sound
 void velorin_start_failed(const char* reason);     // the game could not start: why, in a player's words

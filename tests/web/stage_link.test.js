@@ -37,3 +37,25 @@ test('damaged and hostile links are refused with a reason', async () => {
   assert.ok(bomb.length < 20000);
   await assert.rejects(decodeStagePack(bomb), /larger than the 4194304 bytes/);
 });
+
+// The largest pack the format allows, as the stage editor writes it: 99 stages
+// of 10 obstacles at scattered places (a fixed sequence, so the size is the
+// same every run). Its link must stay short enough to paste into a chat or a
+// mail: under 8,000 characters.
+test('a full 99-stage pack round-trips in a link of under 8,000 characters', async () => {
+  const patterns = ['Grow', 'Shrink', 'Burst', 'Rise', 'Sink', 'Swing', 'Hop', 'Circuit', 'Fountain', 'Spark',
+                    'Wander', 'Bounce'];
+  let seed = 12345;
+  const next = (range) => {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    return seed % range;
+  };
+  let text = '# Made with the Velorin stage editor.\nvelorin-stages 1\nname Ninety-nine stages\nauthor A player\n';
+  for (let stage = 1; stage <= 99; ++stage) {
+    text += `\nstage   # ${stage}\n`;
+    for (let i = 0; i < 10; ++i) text += `${patterns[next(12)]} ${next(1001) - 500} ${next(601) - 300}\n`;
+  }
+  const data = await encodeStagePack(text);
+  assert.strictEqual(await decodeStagePack(data), text);
+  assert.ok(data.length < 8000, `the link's pack takes ${data.length} characters`);
+});
