@@ -367,7 +367,8 @@ mergeInto(LibraryManager.library, {
   velorin_sound_play: function(id, buffer, loop, gain) {
     const audio = Velorin.audio;
     const sound = Velorin.sounds[id];
-    if (!sound) return;
+    // The stage editor's small check frame plays its replays silently.
+    if (!sound || Module['muted']) return;
     if (sound.element) {
       const element = sound.element;
       element.pause();

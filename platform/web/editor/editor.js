@@ -588,7 +588,7 @@
     const run = runOf(win);
     if (!run || !run.replay) return null;
     run.page = win.document;
-    return { record: run.record, seed: recordSeed(run.record) };
+    return { record: run.record, seed: recordSeed(run.record), muted: run === checking };
   };
 
   // Each run loads the game's page afresh: its address differs from the last
@@ -712,8 +712,9 @@
     draw();
   }
 
-  // A replay whose input is over and whose stage is neither cleared nor
-  // failed ten seconds later does not clear it.
+  // A replay whose stage is neither cleared nor failed 3000 frames after its
+  // last input (as long as the simulator's check waits) does not clear it.
+  const framesAfterInput = 3000;
   setInterval(() => {
     for (const run of [playing, checking]) {
       if (!run || !run.replay || run.done || !stillHolds(run)) continue;
@@ -724,7 +725,7 @@
       } catch (error) {
         state = null;
       }
-      if (state && state.frame > recordEnd(run.record) + 600) settle(run, false, 'its input ended before the goal');
+      if (state && state.frame > recordEnd(run.record) + framesAfterInput) settle(run, false, 'its input ended before the goal');
     }
   }, 1000);
 
