@@ -9,6 +9,7 @@
 #include "app/web/EditorSession.h"
 #include "app/web/FrameProbe.h"
 #include "core/GameState.h"
+#include "platform/ParseNumber.h"
 #include "platform/PlatformBackend.h"
 #include "platform/SystemLanguage.h"
 #include "platform/web/BrowserCalls.h"
@@ -18,9 +19,21 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
+
+// A text the page hands over in a block the caller frees.
+std::optional<std::string> PageText(char* text)
+{
+    if (!text) return std::nullopt;
+    std::string copy(text);
+    std::free(text);
+    return copy;
+}
 
 // The test's settings; a script that does not parse is reported and ignored.
 WebTestHook ReadTestHook()
@@ -33,19 +46,16 @@ WebTestHook ReadTestHook()
         if (!hook.script) std::fprintf(stderr, "velorin: test script: %s\n", error.c_str());
         std::free(text);
     }
-    const int seed = velorin_test_seed();
-    if (seed >= 0) hook.seed = static_cast<std::uint64_t>(seed);
+    if (const std::optional<std::string> digits = PageText(velorin_test_seed())) {
+        std::uint64_t seed = 0;
+        if (ParseNumber(std::string_view(*digits), seed)) {
+            hook.seed = seed;
+        } else {
+            std::fprintf(stderr, "velorin: test seed %s is more than 64 bits\n", digits->c_str());
+        }
+    }
     hook.finishFrames = velorin_test_number("finishFrames") == 1;
     return hook;
-}
-
-// A text the page hands over in a block the caller frees.
-std::optional<std::string> PageText(char* text)
-{
-    if (!text) return std::nullopt;
-    std::string copy(text);
-    std::free(text);
-    return copy;
 }
 
 // The stage pack the page was given, read as the desktop reads a pack file;
@@ -108,10 +118,9 @@ int main()
     EditorSession editor = EditorSession::FromPage();
     WebTestHook hook = ReadTestHook();
     // The editor's play and replay keep their progress out of the browser's
-    // storage; play's seed goes into its record (below 2^31, which the test
-    // hook's seed, and so the editor's replay, can take).
+    // storage; play's seed goes into its record.
     const bool editing = editor.GetMode() == EditorSession::Mode::Play || editor.GetMode() == EditorSession::Mode::Replay;
-    if (editing && !hook.seed) hook.seed = velorin_random_seed() & 0x7fffffffu;
+    if (editing && !hook.seed) hook.seed = velorin_random_seed();
     const std::uint64_t seed = hook.seed.value_or(0);
     auto backend = std::make_unique<WebBackend>(std::move(hook), editing ? "EditorPlay-unkept.dat" : Game.ProgressFile);
     WebBackend* const web = backend.get();

@@ -39,7 +39,7 @@ unsigned velorin_random_seed();
 char* velorin_page_language();         // "ja", "en-US", ...: ?lang= first, then the browser's; 0 for none
 int velorin_test_active();
 char* velorin_test_script();
-int velorin_test_seed();
+char* velorin_test_seed();               // the seed's decimal digits, or 0 for none
 int velorin_test_number(const char* name);   // a whole number of the test hook's settings, or -1
 void velorin_report_frame(const char* json);
 

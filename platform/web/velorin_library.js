@@ -367,7 +367,8 @@ mergeInto(LibraryManager.library, {
   velorin_sound_play: function(id, buffer, loop, gain) {
     const audio = Velorin.audio;
     const sound = Velorin.sounds[id];
-    if (!sound) return;
+    // The stage editor's small check frame plays its replays silently.
+    if (!sound || Module['muted']) return;
     if (sound.element) {
       const element = sound.element;
       element.pause();
@@ -481,7 +482,6 @@ mergeInto(LibraryManager.library, {
     return Velorin.toHeap(intArrayFromString(test.script));
   },
 
-  // The test hook's seed, or -1 without one.
   // The stage pack the page fetched or unpacked before the start
   // (Module.stagesText, named Module.stagesName), in a block the caller frees, or 0.
   velorin_stages_text__deps: ['$Velorin'],
@@ -529,9 +529,16 @@ mergeInto(LibraryManager.library, {
     if (Module['onEditRunEnded']) Module['onEditRunEnded'](stage, cleared === 1);
   },
 
+  // The test hook's seed as its decimal digits, in a block the caller frees,
+  // or 0 without one. A seed may be any 64-bit number, more than a number of
+  // the page holds exactly, so the hook may give it as a string of digits.
+  velorin_test_seed__deps: ['$Velorin'],
   velorin_test_seed: function() {
     const test = window.velorinTest;
-    return test && typeof test.seed === 'number' ? test.seed : -1;
+    const seed = test ? test.seed : undefined;
+    const digits = typeof seed === 'number' && Number.isSafeInteger(seed) && seed >= 0 ? String(seed)
+                 : typeof seed === 'string' && /^[0-9]+$/.test(seed) ? seed : null;
+    return digits === null ? 0 : Velorin.toHeap(intArrayFromString(digits));
   },
 
   velorin_test_number: function(name) {

@@ -1,10 +1,13 @@
 // The stage editor (editor.html) by mouse and keys alone: three obstacles of
 // different patterns placed on the field move live and stand still when
-// paused; the stage played to the goal in Play becomes proven, its solution
-// replayed in the page clears it again, and the proof the page stored holds
-// when the simulator replays it; moving an obstacle
-// takes the proof away; the shared link plays in a fresh browser; a broken
-// file to import is refused in one line.
+// paused; the stage played to the goal in Play becomes proven once the replay
+// of that play clears it, its solution replayed in the page clears it again,
+// and the proof the page stored holds when the simulator replays it; moving
+// an obstacle takes the proof away; the shared link plays in a fresh browser;
+// a broken file to import is refused in one line. Proofs in an imported pack
+// count only once their replay in the page clears their stage: one made by
+// the simulator with a seed past 32 bits does, one whose input was changed
+// does not and is taken away.
 'use strict';
 
 const assert = require('node:assert');
@@ -39,6 +42,23 @@ async function waitForFrameState(page, frameId, check, what, timeoutMs = 120000)
     if (Date.now() - start > timeoutMs) throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(current)}`);
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
+}
+
+// From now on, every state the editor shows of the proofs, in order:
+// window.proofStates, [{status, proven, listed, line, playLine}].
+function watchProofs(page) {
+  return page.evaluate(() => {
+    window.proofStates = [];
+    const text = (id) => document.getElementById(id).textContent;
+    const note = () => {
+      const status = document.getElementById('status');
+      window.proofStates.push({ status: status.textContent, proven: status.classList.contains('proven'),
+                                listed: !!document.querySelector('#stage-list .proven'), line: text('line'),
+                                playLine: text('play-line') });
+    };
+    note();
+    new MutationObserver(note).observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
+  });
 }
 
 async function fieldPicture(page) {
@@ -89,7 +109,9 @@ test('a stage made by mouse is proven by play, loses its proof when changed, and
     assert.ok(still.equals(await fieldPicture(page)), 'nothing moves while paused');
     await page.click('#pause');
 
-    // Play it to the goal: the stage becomes proven.
+    // Play it to the goal: the stage becomes proven once the replay of that
+    // play has cleared it too, and not before.
+    await watchProofs(page);
     await page.click('#play-stage');
     await page.waitForFunction(() => {
       const win = document.getElementById('play-frame').contentWindow;
@@ -97,9 +119,17 @@ test('a stage made by mouse is proven by play, loses its proof when changed, and
     }, { timeout: 60000 });
     await page.evaluate(() => document.getElementById('play-frame').contentWindow.document.getElementById('canvas').focus());
     await playStraightToGoal(page, (check, what) => waitForFrameState(page, 'play-frame', check, what));
-    await page.waitForFunction(() => /proven/.test(document.getElementById('play-line').textContent), { timeout: 120000 });
+    await page.waitForFunction(() => /the stage is proven|not proven/.test(document.getElementById('play-line').textContent),
+                               { timeout: 240000 });
+    assert.match(await page.$eval('#play-line', (e) => e.textContent), /the proof holds, the stage is proven/);
+    const states = await page.evaluate(() => window.proofStates);
+    const checked = states.findIndex((s) => /Checking the proof/.test(s.playLine));
+    const proven = states.findIndex((s) => s.proven || s.listed);
+    assert.ok(checked >= 0, 'the play\'s record is replayed to check it');
+    assert.ok(proven > checked, 'proven only after the check: ' + JSON.stringify(states.slice(0, proven + 1).map((s) => s.status)));
+    assert.ok(states.slice(checked, proven).some((s) => /checking its solution/.test(s.status)), 'the check shows');
     await page.click('#play-back');
-    assert.match(await page.$eval('#status', (e) => e.textContent), /proven \(cleared in play\)/);
+    assert.match(await page.$eval('#status', (e) => e.textContent), /proven \(its solution replayed\)/);
 
     // Show solution: the page replays the proof, which clears the stage again.
     await page.click('#show-solution');
@@ -165,11 +195,45 @@ test('a stage made by mouse is proven by play, loses its proof when changed, and
   }
 });
 
-test('an imported pack goes through the game\'s reader and is kept across a reload', async () => {
+test('an imported pack goes through the game\'s reader, its proofs count once replayed, and it is kept across a reload', async () => {
+  // A stage proven by the simulator with a seed past 32 bits, and the same
+  // proof with its stroke turned upwards, which the simulator refuses.
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'velorin-editor-'));
+  const simulator = process.env.VELORIN_SIM || path.join(sourceDir, 'build', 'velorin-sim');
+  const proven = path.join(folder, 'proven.txt');
+  const changed = path.join(folder, 'changed.txt');
+  fs.symlinkSync(path.join(sourceDir, 'data'), path.join(folder, 'data'));
+  fs.writeFileSync(proven, 'velorin-stages 1\nname Proven\nauthor Test\nstage\nGrow -150 250\nShrink 150 -250\nRise -500 0\n');
+  execFileSync(simulator, ['--dir', folder, '--seed', '3000000000', '--prove', proven]);
+  const text = fs.readFileSync(proven, 'utf8');
+  assert.match(text, /^# seed: 3000000000$/m);
+  assert.match(text, /Stick:\d+,0$/m);
+  fs.writeFileSync(changed, text.replace(/Stick:(\d+),0$/gm, 'Stick:0,$1'));
+  assert.throws(() => execFileSync(simulator, ['--dir', folder, '--check', changed], { stdio: 'pipe' }),
+                (error) => /stage 1: does not hold/.test(error.stdout.toString()));
+
   const session = await openGame({}, { pageName: 'editor.html' });
   const { page } = session;
   try {
     await waitForFrameState(page, 'preview', (s) => s.scene === 6, 'the preview playing the stage');
+
+    // The changed proof: replayed, it does not clear the stage, and the stage is never shown proven.
+    await watchProofs(page);
+    await (await page.$('#import')).uploadFile(changed);
+    await page.waitForFunction(() => /taken away/.test(document.getElementById('line').textContent), { timeout: 240000 });
+    let states = await page.evaluate(() => window.proofStates);
+    assert.ok(states.every((s) => !s.proven && !s.listed), 'a proof its replay refutes is never shown proven');
+    assert.ok(states.some((s) => /not yet confirmed|checking/.test(s.status)));
+    assert.match(await page.$eval('#status', (e) => e.textContent), /not proven yet/);
+
+    // The simulator's proof: not yet confirmed when opened, proven once its replay clears the stage.
+    await watchProofs(page);
+    await (await page.$('#import')).uploadFile(proven);
+    await page.waitForFunction(() => document.getElementById('status').classList.contains('proven'), { timeout: 240000 });
+    assert.match(await page.$eval('#status', (e) => e.textContent), /proven \(its solution replayed\)/);
+    states = await page.evaluate(() => window.proofStates);
+    assert.ok(states.some((s) => /checking its solution/.test(s.status) && !s.proven && !s.listed), 'checked before proven');
+
     await (await page.$('#import')).uploadFile(path.join(sourceDir, 'data/stages/velorin.txt'));
     await page.waitForFunction(() => document.querySelectorAll('#stage-list li').length === 30, { timeout: 30000 });
     assert.match(await page.$eval('#line', (e) => e.textContent), /Opened velorin\.txt: 30 stages/);
@@ -183,5 +247,6 @@ test('an imported pack goes through the game\'s reader and is kept across a relo
     assert.deepStrictEqual(session.uncaught, []);
   } finally {
     await session.close();
+    fs.rmSync(folder, { recursive: true, force: true });
   }
 });

@@ -29,7 +29,9 @@
   const preview = byId('preview');
   const overlay = byId('overlay');
 
-  // The pack: {name, author, stages: [{obstacles: [{pattern, x, y}], proof: {hash, record} | null}]}.
+  // The pack: {name, author, stages: [{obstacles: [{pattern, x, y}], proof: {hash, record, confirmed} | null}]}.
+  // A proof is confirmed once a replay of its record in the game's page has
+  // cleared the stage; until then the stage is not shown as proven.
   let pack = null;
   let current = 0;          // the stage shown
   let chosen = -1;          // the obstacle chosen in it
@@ -140,7 +142,7 @@
     }));
     for (const proof of read.proofs) {
       const stage = stages[proof.stage];
-      if (stage && stage.hash === proof.hash) stage.proof = { hash: proof.hash, record: proof.record };
+      if (stage && stage.hash === proof.hash) stage.proof = { hash: proof.hash, record: proof.record, confirmed: false };
     }
     for (const stage of stages) delete stage.hash;
     return { name: read.name, author: read.author, stages: stages };
@@ -181,13 +183,19 @@
   }
 
   function changed() {
+    keep();
+    sendToPreview();
+    draw();
+  }
+
+  // The pack kept in the browser, proofs included (confirmed or not: a kept
+  // proof is replayed again when the editor next opens it).
+  function keep() {
     try {
       localStorage.setItem(storageKey, packText(true));
     } catch (error) {
       say('The browser did not let the editor keep the pack: export it to keep it.', true);
     }
-    sendToPreview();
-    draw();
   }
 
   // The stages from index on lose their proofs (their places changed).
@@ -281,8 +289,8 @@
       item.textContent = 'Stage ' + (index + 1) + ' · ' + s.obstacles.length + ' ';
       if (s.proof) {
         const mark = document.createElement('span');
-        mark.className = 'proven';
-        mark.textContent = '✓ proven';
+        mark.className = s.proof.confirmed ? 'proven' : 'unconfirmed';
+        mark.textContent = s.proof.confirmed ? '✓ proven' : isChecking(index) ? '… checking' : '? not yet confirmed';
         item.appendChild(mark);
       }
       item.addEventListener('click', () => { current = index; chosen = -1; sendToPreview(); draw(); });
@@ -304,9 +312,12 @@
     byId('step').disabled = !paused;
     const status = byId('status');
     status.textContent = 'Stage ' + (current + 1) + ': ' + stage.obstacles.length + ' of ' + maxObstacles + ' obstacles, ' +
-                         (stage.proof ? (stage.proof.confirmed ? 'proven (its solution replayed)' : 'proven (cleared in play)')
-                                       : 'not proven yet: Play it to the goal');
-    status.className = stage.proof ? 'proven' : '';
+                         (!stage.proof ? 'not proven yet: Play it to the goal'
+                          : stage.proof.confirmed ? 'proven (its solution replayed)'
+                          : isChecking(current) ? 'checking its solution: replaying it'
+                          : 'its solution is not yet confirmed: it waits for its replay');
+    status.className = stage.proof && stage.proof.confirmed ? 'proven' : '';
+    checkNext();
   }
 
   // ------------------------------------------------------------ the field by pointer
@@ -509,87 +520,214 @@
     const read = await readPack(text, file.name);
     if (!read.ok) return refused(file.name, read.problems);
     edit(() => { pack = packFromRead(read); current = 0; chosen = -1; });
-    say('Opened ' + file.name + ': ' + pack.stages.length + ' stage' + (pack.stages.length === 1 ? '' : 's') + '.');
+    const proofs = pack.stages.filter((stage) => stage.proof).length;
+    say('Opened ' + file.name + ': ' + pack.stages.length + ' stage' + (pack.stages.length === 1 ? '' : 's') + '.' +
+        (proofs ? ' Its ' + proofs + ' solution' + (proofs === 1 ? ' is' : 's are') + ' replayed, one at a time, to confirm ' +
+                  (proofs === 1 ? 'it' : 'them') + '.' : ''));
   });
 
   // ------------------------------------------------------------ play and proof
 
-  let playing = null;   // the stage being played, and the pack as it was sent
+  // A stage's proof counts only once a replay of its record has cleared the
+  // stage in the game's page. Replays run in one of two frames: the play
+  // frame over the editor (after a clear in Play, and Show solution), or the
+  // small check frame beside the stage list, which replays the proofs the
+  // editor read (a file, the kept pack) one at a time while the play frame
+  // is closed. A run is {frame, stage, text, obstacles, record, replay}, and
+  // once going, page (the replaying page's document) and done (its result is in).
+  const playFrame = byId('play-frame');
+  const checkFrame = byId('check-frame');
+  let playing = null;    // the run in the play frame
+  let checking = null;   // the run in the check frame
 
-  byId('play-stage').addEventListener('click', async () => {
-    const text = packText(false);
-    playing = { stage: current, text: text };
-    const data = await VelorinStageLink.encodeStagePack(text);
-    const frame = byId('play-frame');
-    frame.src = 'velorin.html#stages=' + data + '&edit=play&stage=' + current;
-    byId('play-line').textContent = 'Stage ' + (current + 1) + ': clear it to prove it can be won. ' +
-      (current > 0 ? 'Choose Continue on the title. ' : '') + 'Arrows or pad to steer, Enter to choose.';
-    byId('play').hidden = false;
-    const control = controlPreview();
-    if (control) control.paused = true;
-    frame.addEventListener('load', () => frame.contentWindow.focus(), { once: true });
-    frame.focus();
-  });
+  function stageKey(index) {
+    return JSON.stringify(pack.stages[index].obstacles);
+  }
 
-  // The game page calls this once the stage is cleared: the record of that
-  // play is the stage's proof, if the stage is still the one played.
-  window.velorinEditorProven = (stage, hash, record) => {
-    if (!playing || stage !== playing.stage || packText(false) !== playing.text) return;
-    pack.stages[stage].proof = { hash: hash, record: record };
-    byId('play-line').textContent = 'Stage ' + (stage + 1) + ' cleared: it is proven. Back to the editor to share it.';
-    changed();
+  function newRun(frame, stage, replay) {
+    const proof = pack.stages[stage].proof;
+    return { frame: frame, stage: stage, text: packText(false), obstacles: stageKey(stage),
+             record: replay ? proof.record : null, replay: replay };
+  }
+
+  // Whether what a run found is still about the stage and proof it ran: the
+  // same place, the same obstacles, the same record.
+  function stillHolds(run) {
+    const stage = pack.stages[run.stage];
+    return !!stage && stageKey(run.stage) === run.obstacles &&
+           (!run.replay || (!!stage.proof && stage.proof.record === run.record));
+  }
+
+  function isChecking(index) {
+    return [playing, checking].some((run) => run && run.replay && !run.done && run.stage === index && stillHolds(run));
+  }
+
+  function runOf(win) {
+    if (playing && win === playFrame.contentWindow) return playing;
+    if (checking && win === checkFrame.contentWindow) return checking;
+    return null;
+  }
+
+  // The seed a replay plays with: the record's, as its digits (any 64-bit
+  // number); a record that names none plays with seed 1, as the simulator's
+  // check does.
+  function recordSeed(record) {
+    const seed = /^# seed: (\d+)\s*$/m.exec(record);
+    return seed ? seed[1] : '1';
+  }
+
+  // The last frame a record gives input on.
+  function recordEnd(record) {
+    let last = 0;
+    for (const rule of record.matchAll(/^(\d+)(?:-(\d+))?[ \t]/gm)) last = Math.max(last, Number(rule[2] || rule[1]));
+    return last;
+  }
+
+  // The game's page asks which proof its frame replays, as it starts.
+  window.velorinEditorReplay = (win) => {
+    const run = runOf(win);
+    if (!run || !run.replay) return null;
+    run.page = win.document;
+    return { record: run.record, seed: recordSeed(run.record), muted: run === checking };
   };
 
-  // Show solution: the game's page replays the stage's proof. A proof whose
-  // replay does not clear the stage is no proof, and is taken away.
-  byId('show-solution').addEventListener('click', async () => {
-    const proof = pack.stages[current].proof;
-    if (!proof) return;
-    const seed = /^# seed: (\d+)/m.exec(proof.record);
-    if (!seed || Number(seed[1]) > 0x7fffffff) {
-      say('This proof was made with a seed the page cannot replay: check it with velorin-sim --check.', true);
-      return;
-    }
-    window.velorinEditorReplay = { record: proof.record, seed: Number(seed[1]) };
-    playing = { stage: current, text: packText(false), replay: true };
-    const data = await VelorinStageLink.encodeStagePack(playing.text);
-    byId('play-frame').src = 'velorin.html#stages=' + data + '&edit=replay&stage=' + current;
-    byId('play-line').textContent = 'Stage ' + (current + 1) + ': its solution, replayed.';
+  // Each run loads the game's page afresh: its address differs from the last
+  // one's by more than what follows the #, which alone would only move the
+  // page that is there (the replay right after a clear in Play would then
+  // never start).
+  let runs = 0;
+  async function startRun(run, mode) {
+    const data = await VelorinStageLink.encodeStagePack(run.text);
+    if (run !== playing && run !== checking) return;
+    run.frame.src = 'velorin.html?run=' + (++runs) + '#stages=' + data + '&edit=' + mode + '&stage=' + run.stage;
+  }
+
+  function openPlay(line) {
+    stopCheck();
+    byId('play-line').textContent = line;
     byId('play').hidden = false;
     const control = controlPreview();
     if (control) control.paused = true;
+  }
+
+  byId('play-stage').addEventListener('click', async () => {
+    playing = newRun(playFrame, current, false);
+    openPlay('Stage ' + (current + 1) + ': clear it to prove it can be won. ' +
+             (current > 0 ? 'Choose Continue on the title. ' : '') + 'Arrows or pad to steer, Enter to choose.');
+    playFrame.addEventListener('load', () => playFrame.contentWindow.focus(), { once: true });
+    await startRun(playing, 'play');
+    playFrame.focus();
   });
 
-  window.velorinEditorRunEnded = (stage, cleared) => {
-    if (!playing || stage !== playing.stage || packText(false) !== playing.text) return;
-    if (!playing.replay) {
+  // Show solution, and the check after a clear in Play: the play frame
+  // replays the stage's proof.
+  function replayInPlay(stage, line) {
+    playing = newRun(playFrame, stage, true);
+    openPlay(line);
+    startRun(playing, 'replay');
+  }
+
+  byId('show-solution').addEventListener('click', () => {
+    if (!pack.stages[current].proof) return;
+    replayInPlay(current, 'Stage ' + (current + 1) + ': its solution, replayed' +
+                 (pack.stages[current].proof.confirmed ? '.' : ' to check it.'));
+    draw();
+  });
+
+  // The game's page calls this once the stage is cleared in Play: the record
+  // of that play becomes the stage's proof, to be confirmed by its replay,
+  // which starts at once.
+  window.velorinEditorProven = (stage, hash, record, win) => {
+    const run = runOf(win);
+    if (!run || run !== playing || run.replay || stage !== run.stage || !stillHolds(run)) return;
+    pack.stages[stage].proof = { hash: hash, record: record, confirmed: false };
+    keep();
+    setTimeout(() => {
+      if (playing !== run) return;
+      replayInPlay(stage, 'Stage ' + (stage + 1) + ' cleared. Checking the proof: the record of that play is replayed…');
+      draw();
+    }, 0);
+  };
+
+  window.velorinEditorRunEnded = (stage, cleared, win) => {
+    const run = runOf(win);
+    if (!run || run.done || stage !== run.stage || !stillHolds(run)) return;
+    if (!run.replay) {
       // Play failed the stage: a proof is one run that clears it, so it starts again.
       byId('play-line').textContent = 'Stage ' + (stage + 1) + ' was not cleared: a proof is one run from the title ' +
                                       'to the goal, so it starts again.';
-      const frame = byId('play-frame');
-      setTimeout(() => { if (playing && !playing.replay) frame.contentWindow.location.reload(); }, 2000);
+      setTimeout(() => { if (playing === run) playFrame.contentWindow.location.reload(); }, 2000);
       return;
     }
-    const proof = pack.stages[stage].proof;
-    if (!proof) return;
+    settle(run, cleared, cleared ? '' : 'its replay does not clear it');
+  };
+
+  // What a replay found: the proof confirmed, or taken away.
+  function settle(run, cleared, why) {
+    const proof = pack.stages[run.stage].proof;
+    run.done = true;
+    let line;
     if (cleared) {
       proof.confirmed = true;
-      byId('play-line').textContent = 'Stage ' + (stage + 1) + ': the solution clears it; the proof holds.';
+      line = 'Stage ' + (run.stage + 1) + ': the solution clears it; the proof holds, the stage is proven.';
     } else {
-      pack.stages[stage].proof = null;
-      byId('play-line').textContent = 'Stage ' + (stage + 1) + ': the solution does not clear it, so it is not proven.';
+      pack.stages[run.stage].proof = null;
+      line = 'Stage ' + (run.stage + 1) + ': its solution was taken away, as ' + why + ', so the stage is not proven.';
     }
-    changed();
-  };
+    if (run === playing) byId('play-line').textContent = line;
+    if (run === checking) stopCheck();
+    if (run !== playing || !cleared) say(line, !cleared);
+    keep();
+    draw();
+  }
 
   byId('play-back').addEventListener('click', () => {
     byId('play').hidden = true;
-    byId('play-frame').src = 'about:blank';
+    playFrame.src = 'about:blank';
     playing = null;
     const control = controlPreview();
     if (control) control.paused = paused;
     draw();
   });
+
+  // The check frame: the next proof not yet confirmed, while the play frame
+  // is closed; a run whose stage or proof changed meanwhile is dropped.
+  function stopCheck() {
+    if (!checking) return;
+    checking = null;
+    checkFrame.src = 'about:blank';
+    byId('checking').hidden = true;
+  }
+
+  function checkNext() {
+    if (checking && !stillHolds(checking)) stopCheck();
+    if (checking || !byId('play').hidden || !pack) return;
+    const order = [current].concat(pack.stages.map((stage, index) => index));
+    const stage = order.find((index) => pack.stages[index] && pack.stages[index].proof && !pack.stages[index].proof.confirmed);
+    if (stage === undefined) return;
+    checking = newRun(checkFrame, stage, true);
+    byId('checking-line').textContent = 'Checking stage ' + (stage + 1) + '\'s solution';
+    byId('checking').hidden = false;
+    startRun(checking, 'replay');
+    draw();
+  }
+
+  // A replay whose stage is neither cleared nor failed 3000 frames after its
+  // last input (as long as the simulator's check waits) does not clear it.
+  const framesAfterInput = 3000;
+  setInterval(() => {
+    for (const run of [playing, checking]) {
+      if (!run || !run.replay || run.done || !stillHolds(run)) continue;
+      let state = null;
+      try {
+        const win = run.frame.contentWindow;
+        if (run.page && win.document === run.page) state = win.velorinState;
+      } catch (error) {
+        state = null;
+      }
+      if (state && state.frame > recordEnd(run.record) + framesAfterInput) settle(run, false, 'its input ended before the goal');
+    }
+  }, 1000);
 
   // ------------------------------------------------------------ start
 
@@ -603,7 +741,8 @@
       const read = await readPack(kept, 'the kept pack').catch((error) => ({ ok: false, problems: [error.message] }));
       if (read.ok) {
         pack = packFromRead(read);
-        say('The pack kept in this browser is open.');
+        say('The pack kept in this browser is open.' +
+            (pack.stages.some((stage) => stage.proof) ? ' Its solutions are replayed, one at a time, to confirm them.' : ''));
       } else {
         refused('The pack kept in this browser', read.problems);
       }
