@@ -50,6 +50,11 @@ ForkedRun::Side ForkedRun::Start(std::string& report, std::string& error)
     return Side::Original;
 }
 
+bool ForkedRun::ReplayingCopy()
+{
+    return false;
+}
+
 void ForkedRun::Finish(const std::string& report)
 {
     std::size_t sent = 0;

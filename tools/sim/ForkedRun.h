@@ -5,10 +5,15 @@
 // original waits for the report and goes on as if nothing had happened.
 // The copy must not write to anything it shares with the original (the
 // trace, standard output): it ends with Finish, which skips every flush.
+// Windows has no fork(): there the copy is a new process of the same program
+// and command line that replays the run from its start, given the reports of
+// the copies before it so that it takes every decision the original took,
+// until it reaches this copy's Start (tools/sim/windows/ForkedRun.cpp).
 #pragma once
 
+#include <cstddef>
 #include <string>
-#include <sys/types.h>
+#include <vector>
 
 class ForkedRun {
 public:
@@ -23,6 +28,12 @@ public:
     // In the copy: sends the report and ends the process at once.
     [[noreturn]] void Finish(const std::string& report);
 
+    // Whether this process is a copy that replays the run from its start
+    // (Windows); it then writes nothing the original writes (the trace).
+    static bool ReplayingCopy();
+
 private:
-    int writeEnd = -1;   // the copy's end of the pipe
+    int writeEnd = -1;                  // the copy's end of the pipe
+    std::vector<std::string> reports;   // Windows: every copy's report so far, in order
+    std::size_t starts = 0;             // Windows: Start calls so far
 };
