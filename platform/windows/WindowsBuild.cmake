@@ -38,7 +38,7 @@ endfunction()
 velorin_windows_sources(PLATFORM_SOURCES platform platform/mqo)
 add_library(velorin_platform STATIC ${PLATFORM_SOURCES})
 target_include_directories(velorin_platform PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(velorin_platform PUBLIC Threads::Threads shell32 ole32)
+target_link_libraries(velorin_platform PUBLIC Threads::Threads shell32 ole32 uuid)
 
 velorin_windows_sources(HEADLESS_SOURCES platform/headless)
 add_library(velorin_headless STATIC ${HEADLESS_SOURCES})

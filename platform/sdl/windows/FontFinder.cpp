@@ -6,6 +6,7 @@
 #include "platform/ProcessEnvironment.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace fs = std::filesystem;
 
