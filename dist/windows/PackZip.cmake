@@ -1,6 +1,7 @@
 # Packs the Windows zip (run by the windows-zip target with -P): stages the
 # Velorin/ folder, then zips it. Every file is copied anew, so the zip holds
 # exactly what this build made.
+string(REPLACE "|" ";" DLLS "${DLLS}")
 file(REMOVE_RECURSE ${STAGE})
 set(folder ${STAGE}/Velorin)
 file(MAKE_DIRECTORY ${folder}/fonts ${folder}/licenses)

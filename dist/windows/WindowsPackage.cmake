@@ -21,12 +21,14 @@ list(GET VELORIN_DLLS 0 first_dll)
 get_filename_component(VELORIN_DEPS_PREFIX ${first_dll} DIRECTORY)
 get_filename_component(VELORIN_DEPS_PREFIX ${VELORIN_DEPS_PREFIX} DIRECTORY)
 
+# A list travels to the script with '|' between its items.
+string(REPLACE ";" "|" VELORIN_DLL_LIST "${VELORIN_DLLS}")
 add_custom_command(OUTPUT ${VELORIN_ZIP}
   COMMAND ${CMAKE_COMMAND} -DZIP=${VELORIN_ZIP} -DSTAGE=${CMAKE_BINARY_DIR}/zip-stage
-          -DGAME=$<TARGET_FILE:velorin> "-DDLLS=${VELORIN_DLLS}" -DDEPS_PREFIX=${VELORIN_DEPS_PREFIX}
+          -DGAME=$<TARGET_FILE:velorin> "-DDLLS=${VELORIN_DLL_LIST}" -DDEPS_PREFIX=${VELORIN_DEPS_PREFIX}
           -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DFONT=${VELORIN_FONT} -DFONT_LICENCE=${VELORIN_FONT_LICENCE}
           -DVERSION=${PROJECT_VERSION} -DSTRIP=${CMAKE_STRIP}
           -P ${CMAKE_SOURCE_DIR}/dist/windows/PackZip.cmake
   DEPENDS velorin ${CMAKE_SOURCE_DIR}/dist/windows/PackZip.cmake ${CMAKE_SOURCE_DIR}/dist/windows/README.txt.in
-  COMMENT "Packing ${VELORIN_ZIP}")
+  COMMENT "Packing ${VELORIN_ZIP}" VERBATIM)
 add_custom_target(windows-zip DEPENDS ${VELORIN_ZIP})
