@@ -17,6 +17,8 @@ foreach(name IN ITEMS SDL2 SDL2_image SDL2_mixer SDL2_ttf)
   find_file(VELORIN_${name}_DLL ${name}.dll PATH_SUFFIXES bin REQUIRED NO_CACHE)
   list(APPEND VELORIN_DLLS ${VELORIN_${name}_DLL})
 endforeach()
+# The programs of the build folder find them beside themselves, as the zip's do.
+file(COPY ${VELORIN_DLLS} DESTINATION ${CMAKE_BINARY_DIR})
 list(GET VELORIN_DLLS 0 first_dll)
 get_filename_component(VELORIN_DEPS_PREFIX ${first_dll} DIRECTORY)
 get_filename_component(VELORIN_DEPS_PREFIX ${VELORIN_DEPS_PREFIX} DIRECTORY)

@@ -33,8 +33,8 @@ set_tests_properties(windows.autoplay PROPERTIES LABELS windows FIXTURES_REQUIRE
 add_executable(velorin_windows_tests ${CMAKE_SOURCE_DIR}/tests/windows/windows_game_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/dist/X11Display.cpp ${CMAKE_SOURCE_DIR}/tests/dist/GameProcess.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/TestWorld.cpp)
-target_include_directories(velorin_windows_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(velorin_windows_tests PRIVATE GTest::gtest_main X11::X11 X11::Xtst)
+target_include_directories(velorin_windows_tests PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(velorin_windows_tests PRIVATE velorin_game velorin_headless GTest::gtest_main X11::X11 X11::Xtst)
 target_compile_definitions(velorin_windows_tests PRIVATE VELORIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   VELORIN_WINDOWS_DIR="${VELORIN_WINDOWS_DIR}" VELORIN_VERSION="${PROJECT_VERSION}" VELORIN_CMAKE="${CMAKE_COMMAND}")
 gtest_discover_tests(velorin_windows_tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60

@@ -62,7 +62,8 @@ pid_t StartGame(const fs::path& game, const fs::path& folder, const std::string&
 // Where Wine keeps the user's roaming application data in the tests' prefix.
 fs::path PrefixAppData()
 {
-    const fs::path users = windowsBuild / "wine" / "drive_c" / "users";
+    const char* prefix = std::getenv("VELORIN_WINE_PREFIX");   // as tools/windows/wine-run takes it
+    const fs::path users = (prefix ? fs::path(prefix) : windowsBuild / "wine") / "drive_c" / "users";
     std::error_code error;
     for (const fs::directory_entry& user : fs::directory_iterator(users, error))
         if (user.path().filename() != "Public" && fs::is_directory(user.path() / "AppData" / "Roaming"))
@@ -146,7 +147,8 @@ TEST_F(WindowsGame, PrintsItsVersion)
     char buffer[256];
     while (std::fgets(buffer, sizeof buffer, output)) text += buffer;
     EXPECT_EQ(pclose(output), 0);
-    EXPECT_EQ(text, "Velorin " VELORIN_VERSION "\n");
+    // A Windows console's line ends with CR LF.
+    EXPECT_EQ(text, "Velorin " VELORIN_VERSION "\r\n");
 }
 
 }  // namespace
