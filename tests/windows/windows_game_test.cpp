@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -53,9 +54,15 @@ pid_t StartGame(const fs::path& game, const fs::path& folder, const std::string&
     if (chdir(folder.c_str()) != 0) _exit(127);
     // Wine reads the environment and paths in the locale's character set.
     setenv("LC_ALL", "C.UTF-8", 1);
-    if (!appData.empty()) setenv("APPDATA", appData.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    execl(wineRun.c_str(), "wine-run", game.c_str(), static_cast<char*>(nullptr));
+    if (appData.empty()) execl(wineRun.c_str(), "wine-run", game.c_str(), static_cast<char*>(nullptr));
+    // Wine sets %APPDATA% itself from the prefix's profile: only a Windows
+    // command line can set it otherwise. Wine's Z: drive is the Linux root.
+    std::string windowsGame = "Z:" + game.string();
+    std::replace(windowsGame.begin(), windowsGame.end(), '/', '\\');
+    // No quotes: Wine would escape them on cmd's command line (the game's path has no spaces).
+    const std::string command = "set APPDATA=" + appData + "&& " + windowsGame;
+    execl(wineRun.c_str(), "wine-run", "cmd", "/c", command.c_str(), static_cast<char*>(nullptr));
     _exit(127);
 }
 
@@ -132,8 +139,9 @@ TEST_F(WindowsGame, SavesIntoAFolderWhoseNameIsNotAscii)
 {
     const fs::path appData = elsewhere.Path() / "Jürgen 日本";
     fs::create_directories(appData);
-    // Wine's Z: drive is the Linux root.
-    EXPECT_EQ(PlayTitleAndQuit(game / "velorin.exe", elsewhere.Path(), "Z:" + appData.string()), 0);
+    std::string windowsAppData = "Z:" + appData.string();
+    std::replace(windowsAppData.begin(), windowsAppData.end(), '/', '\\');
+    EXPECT_EQ(PlayTitleAndQuit(game / "velorin.exe", elsewhere.Path(), windowsAppData), 0);
     EXPECT_EQ(ReadText(appData / "Velorin" / "StageData.dat"), "0");
 }
 
