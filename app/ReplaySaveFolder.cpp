@@ -58,7 +58,7 @@ bool ReplaySaveFolder::Make(const std::optional<std::string>& progress, std::str
     folder = PathOfUtf8(made);
     previous = Game.SaveFolder;
     Game.SaveFolder = folder.string() + "/";
-    if (progress && !ReplaceFileContents((folder / ProgressFileName).string(), *progress, reason)) {
+    if (progress && !ReplaceFileContents((folder / Game.ProgressFile).string(), *progress, reason)) {
         error = "cannot put the record's progress file in " + folder.string() + ": " + reason;
         return false;
     }
