@@ -31,6 +31,11 @@ std::optional<std::string> ApplicationDataFolder();
 // program) print to the console it was started from; nothing on Linux.
 void UseStartingConsole();
 
+// Standard output passes bytes as they are, for a program whose output is a
+// file of its own (a trace): Windows' C runtime would make each LF a CR LF.
+// Nothing on Linux.
+void BinaryStandardOutput();
+
 // This process's id, and whether a process of that id runs.
 long CurrentProcessId();
 bool ProcessRuns(long id);

@@ -45,6 +45,10 @@ void UseStartingConsole()
 {
 }
 
+void BinaryStandardOutput()
+{
+}
+
 long CurrentProcessId()
 {
     return static_cast<long>(::getpid());

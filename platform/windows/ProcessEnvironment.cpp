@@ -7,6 +7,8 @@
 #include "platform/windows/WideText.h"
 
 #include <cstdio>
+#include <fcntl.h>
+#include <io.h>
 #include <cstdlib>
 #include <random>
 
@@ -75,6 +77,12 @@ void UseStartingConsole()
     if (!::AttachConsole(ATTACH_PARENT_PROCESS)) return;
     if (!redirected(STD_OUTPUT_HANDLE)) std::freopen("CONOUT$", "w", stdout);
     if (!redirected(STD_ERROR_HANDLE)) std::freopen("CONOUT$", "w", stderr);
+}
+
+void BinaryStandardOutput()
+{
+    std::fflush(stdout);
+    ::_setmode(::_fileno(stdout), _O_BINARY);
 }
 
 long CurrentProcessId()

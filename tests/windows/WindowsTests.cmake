@@ -12,8 +12,9 @@ set(VELORIN_WINDOWS_DIR ${CMAKE_SOURCE_DIR}/build-windows)
 set(VELORIN_WINE_RUN ${CMAKE_SOURCE_DIR}/tools/windows/wine-run)
 
 add_test(NAME windows.build COMMAND ${CMAKE_SOURCE_DIR}/tools/windows/build-game ${VELORIN_WINDOWS_DIR})
-set_tests_properties(windows.build PROPERTIES LABELS windows FIXTURES_SETUP windows_built RUN_SERIAL TRUE
-  TIMEOUT 3600)
+# Not serial: the cross-build shares the machine with the tests that wait on a
+# browser or a window rather than hold the processors.
+set_tests_properties(windows.build PROPERTIES LABELS windows FIXTURES_SETUP windows_built TIMEOUT 3600)
 add_test(NAME windows.prefix COMMAND ${VELORIN_WINE_RUN} wineboot --init)
 set_tests_properties(windows.prefix PROPERTIES LABELS windows FIXTURES_SETUP windows_prefix
   FIXTURES_REQUIRED windows_built TIMEOUT 300)

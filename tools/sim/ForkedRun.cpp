@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-ForkedRun::Side ForkedRun::Start(std::string& report, std::string& error)
+ForkedRun::Side ForkedRun::Start(const std::function<std::string()>&, std::string& report, std::string& error)
 {
     report.clear();
     error.clear();
@@ -50,9 +50,9 @@ ForkedRun::Side ForkedRun::Start(std::string& report, std::string& error)
     return Side::Original;
 }
 
-bool ForkedRun::ReplayingCopy()
+std::optional<std::string> ForkedRun::Resume()
 {
-    return false;
+    return std::nullopt;
 }
 
 void ForkedRun::Finish(const std::string& report)

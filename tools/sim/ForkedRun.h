@@ -6,14 +6,14 @@
 // The copy must not write to anything it shares with the original (the
 // trace, standard output): it ends with Finish, which skips every flush.
 // Windows has no fork(): there the copy is a new process of the same program
-// and command line that replays the run from its start, given the reports of
-// the copies before it so that it takes every decision the original took,
-// until it reaches this copy's Start (tools/sim/windows/ForkedRun.cpp).
+// and command line, handed a resume text the caller makes (the input so far,
+// the frame, the task); it plays that input up to the frame, which reaches the
+// same state, and takes up the task there (tools/sim/windows/ForkedRun.cpp).
 #pragma once
 
-#include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
-#include <vector>
 
 class ForkedRun {
 public:
@@ -22,18 +22,17 @@ public:
     // Forks the process. In the copy returns Copy: the caller gives the copy
     // its task and lets the game run on. In the original waits for the copy to
     // finish and returns Original with the copy's report (empty if the copy
-    // died without one, and then `error` says how).
-    Side Start(std::string& report, std::string& error);
+    // died without one, and then `error` says how). `resume` is called only
+    // where a copy starts anew (Windows), for what the copy needs to get here.
+    Side Start(const std::function<std::string()>& resume, std::string& report, std::string& error);
 
     // In the copy: sends the report and ends the process at once.
     [[noreturn]] void Finish(const std::string& report);
 
-    // Whether this process is a copy that replays the run from its start
-    // (Windows); it then writes nothing the original writes (the trace).
-    static bool ReplayingCopy();
+    // In a copy started anew (Windows): the resume text its original made.
+    // Nothing in the original, and always nothing where copies are forked.
+    static std::optional<std::string> Resume();
 
 private:
-    int writeEnd = -1;                  // the copy's end of the pipe
-    std::vector<std::string> reports;   // Windows: every copy's report so far, in order
-    std::size_t starts = 0;             // Windows: Start calls so far
+    int writeEnd = -1;   // the copy's end of the pipe
 };

@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     // Autoplay reports on standard output, so its trace goes only to a file.
     std::ofstream file;
     std::ostream* trace = options->autoplay ? nullptr : &std::cout;
-    if (!traceFile.empty() && ForkedRun::ReplayingCopy()) {
+    if (!traceFile.empty() && ForkedRun::Resume()) {
         trace = nullptr;
     } else if (!traceFile.empty()) {
         file.open(PathOfUtf8(traceFile), std::ios::binary);
@@ -80,6 +80,7 @@ int main(int argc, char** argv)
         trace = &file;
     }
 
+    if (trace == &std::cout) BinaryStandardOutput();
     std::ios::sync_with_stdio(false);
     int status = 0;
     if (options->autoplay) {

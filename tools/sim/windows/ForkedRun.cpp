@@ -1,11 +1,11 @@
 // The copies of a run on Windows, which has no fork(). A copy is the same
-// program started again with the same command line; a run being a pure
-// function of seed, script and files, it plays the same frames. It is handed
-// the reports of the copies made before it, so that each of its own Start
-// calls before its turn returns at once with the report the original got, and
-// it reaches the frame of its turn having decided everything as the original
-// did. There Start returns Copy, and Finish writes the report to a file the
-// original named and ends the process.
+// program started again with the same command line, handed the resume text
+// its original made (the input so far, the frame, the task) in a file; the
+// program sees it and plays that input up to the frame, where the game stands
+// as the original's did (a run is a pure function of seed, script and files),
+// then takes up the task. Finish writes the report to a file the original
+// named and ends the process. A copy thus costs a run up to its frame, with
+// none of the original's searching on the way.
 #include "tools/sim/ForkedRun.h"
 
 #include "platform/windows/FileHandle.h"
@@ -19,9 +19,8 @@
 
 namespace {
 
-const wchar_t* const copyVariable = L"VELORIN_SIM_COPY";        // which Start is this copy's turn
-const wchar_t* const reportsVariable = L"VELORIN_SIM_REPORTS";  // the reports before it
-const wchar_t* const outputVariable = L"VELORIN_SIM_REPORT";    // where its own report goes
+const wchar_t* const resumeVariable = L"VELORIN_SIM_RESUME";   // the file with the copy's resume text
+const wchar_t* const outputVariable = L"VELORIN_SIM_REPORT";   // where its report goes
 
 std::optional<std::wstring> Variable(const wchar_t* name)
 {
@@ -57,33 +56,6 @@ std::optional<std::string> ReadFileWhole(const std::wstring& path)
     return bytes;
 }
 
-// Reports as one file: each as its length (8 bytes, little-endian), then its bytes.
-std::string Pack(const std::vector<std::string>& reports)
-{
-    std::string packed;
-    for (const std::string& report : reports) {
-        std::uint64_t size = report.size();
-        for (int i = 0; i < 8; ++i, size >>= 8) packed += static_cast<char>(size & 0xff);
-        packed += report;
-    }
-    return packed;
-}
-
-std::vector<std::string> Unpack(const std::string& packed)
-{
-    std::vector<std::string> reports;
-    std::size_t at = 0;
-    while (at + 8 <= packed.size()) {
-        std::uint64_t size = 0;
-        for (int i = 7; i >= 0; --i) size = (size << 8) | static_cast<unsigned char>(packed[at + i]);
-        at += 8;
-        if (size > packed.size() - at) break;
-        reports.push_back(packed.substr(at, size));
-        at += size;
-    }
-    return reports;
-}
-
 std::wstring TemporaryName(const wchar_t* kind)
 {
     wchar_t folder[MAX_PATH + 1] = {};
@@ -93,20 +65,19 @@ std::wstring TemporaryName(const wchar_t* kind)
            std::to_wstring(counter++) + kind;
 }
 
-// The copy numbered `turn`, run to its end; its report, or nothing with the reason.
-std::optional<std::string> RunCopy(std::size_t turn, const std::vector<std::string>& reports, std::string& error)
+// A copy given `resume`, run to its end; its report, or nothing with the reason.
+std::optional<std::string> RunCopy(const std::string& resume, std::string& error)
 {
-    const std::wstring reportsFile = TemporaryName(L".reports");
+    const std::wstring resumeFile = TemporaryName(L".resume");
     const std::wstring outputFile = TemporaryName(L".report");
-    if (!WriteFileWhole(reportsFile, Pack(reports))) {
-        error = "cannot hand the reports to a copy: " + WideText::Reason(::GetLastError());
+    if (!WriteFileWhole(resumeFile, resume)) {
+        error = "cannot hand a copy its task: " + WideText::Reason(::GetLastError());
         return std::nullopt;
     }
-    ::SetEnvironmentVariableW(copyVariable, std::to_wstring(turn).c_str());
-    ::SetEnvironmentVariableW(reportsVariable, reportsFile.c_str());
+    ::SetEnvironmentVariableW(resumeVariable, resumeFile.c_str());
     ::SetEnvironmentVariableW(outputVariable, outputFile.c_str());
 
-    // The copy's own output (the autoplay's lines up to its turn) goes nowhere.
+    // The copy's own output goes nowhere.
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     const FileHandle nowhere(::CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr));
     STARTUPINFOW startup{};
@@ -122,8 +93,7 @@ std::optional<std::string> RunCopy(std::size_t turn, const std::vector<std::stri
     const bool started = ::CreateProcessW(program, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                           &startup, &process);
     const DWORD startError = ::GetLastError();
-    ::SetEnvironmentVariableW(copyVariable, nullptr);
-    ::SetEnvironmentVariableW(reportsVariable, nullptr);
+    ::SetEnvironmentVariableW(resumeVariable, nullptr);
     ::SetEnvironmentVariableW(outputVariable, nullptr);
     std::optional<std::string> report;
     if (!started) {
@@ -137,52 +107,31 @@ std::optional<std::string> RunCopy(std::size_t turn, const std::vector<std::stri
         report = status == 0 ? ReadFileWhole(outputFile) : std::nullopt;
         if (!report) error = "the copy of the game ended without a report (status " + std::to_string(status) + ")";
     }
-    ::DeleteFileW(reportsFile.c_str());
+    ::DeleteFileW(resumeFile.c_str());
     ::DeleteFileW(outputFile.c_str());
     return report;
 }
 
-// This process's turn, when it is a copy.
-std::optional<std::size_t> CopyTurn()
-{
-    const std::optional<std::wstring> value = Variable(copyVariable);
-    if (!value) return std::nullopt;
-    return static_cast<std::size_t>(std::wcstoull(value->c_str(), nullptr, 10));
-}
-
 }  // namespace
 
-bool ForkedRun::ReplayingCopy()
+std::optional<std::string> ForkedRun::Resume()
 {
-    return CopyTurn().has_value();
+    static const std::optional<std::string> resume = []() -> std::optional<std::string> {
+        const std::optional<std::wstring> file = Variable(resumeVariable);
+        if (!file) return std::nullopt;
+        // A copy that cannot read its task has nothing to do: it ends without a report.
+        std::optional<std::string> text = ReadFileWhole(*file);
+        if (!text) std::_Exit(3);
+        return text;
+    }();
+    return resume;
 }
 
-ForkedRun::Side ForkedRun::Start(std::string& report, std::string& error)
+ForkedRun::Side ForkedRun::Start(const std::function<std::string()>& resume, std::string& report, std::string& error)
 {
     report.clear();
     error.clear();
-    static const std::optional<std::size_t> turn = CopyTurn();
-    // 1. A copy on its way to its turn: the reports the original had.
-    if (turn && starts == 0) {
-        const std::optional<std::wstring> file = Variable(reportsVariable);
-        const std::optional<std::string> packed = file ? ReadFileWhole(*file) : std::nullopt;
-        if (packed) reports = Unpack(*packed);
-    }
-    const std::size_t now = starts++;
-    if (turn && now < *turn) {
-        if (now < reports.size()) {
-            report = reports[now];
-        } else {
-            error = "the copy lost the report of an earlier copy";
-        }
-        return Side::Original;
-    }
-    if (turn && now == *turn) return Side::Copy;
-
-    // 2. The original (or a copy past its turn, which never gets here: it
-    // ends at its Finish): a new copy, waited for.
-    if (const std::optional<std::string> got = RunCopy(now, reports, error)) report = *got;
-    reports.push_back(report);
+    if (const std::optional<std::string> got = RunCopy(resume(), error)) report = *got;
     return Side::Original;
 }
 
