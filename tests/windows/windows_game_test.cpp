@@ -1,8 +1,8 @@
 // The Windows game as a player gets it: the zip unpacked alone into a folder
 // of its own, velorin.exe started under Wine in a real window from another
 // folder. It shows the title, quits with Esc and leaves its save in
-// %APPDATA%\Velorin, also when that folder's name is not ASCII; --version
-// prints to the console it was started from.
+// %APPDATA%\Velorin, also when that folder's name is not ASCII, and when the
+// session ends in play; --version prints to the console it was started from.
 #include "dist/GameProcess.h"
 #include "dist/X11Display.h"
 #include "support/TestWorld.h"
@@ -78,16 +78,9 @@ fs::path PrefixAppData()
     return {};
 }
 
-// Starts the game, waits for the title to fill its window, presses Esc and
-// waits for the game to end; the exit status, or -1 with a failure recorded.
-int PlayTitleAndQuit(const fs::path& game, const fs::path& folder, const std::string& appData)
+// Waits for the game's title to fill its window: the window, or 0 with a failure recorded.
+unsigned long WaitForTheTitle(const X11Display& screen, pid_t child)
 {
-    X11Display screen;
-    if (!screen.IsOpen()) {
-        ADD_FAILURE() << "no X display: run under xvfb-run";
-        return -1;
-    }
-    const pid_t child = StartGame(game, folder, appData);
     unsigned long window = 0;
     bool titleShown = false;
     const Clock::time_point end = Clock::now() + startLimit;
@@ -99,14 +92,29 @@ int PlayTitleAndQuit(const fs::path& game, const fs::path& folder, const std::st
         int status = 0;
         if (waitpid(child, &status, WNOHANG) == child) {
             ADD_FAILURE() << "the game ended early, status " << status;
-            return -1;
+            return 0;
         }
     }
     if (!titleShown) {
         WaitForExit(child, std::chrono::seconds(0));
         ADD_FAILURE() << (window ? "the title never filled the window" : "no window titled Velorin");
+        return 0;
+    }
+    return window;
+}
+
+// Starts the game, waits for the title to fill its window, presses Esc and
+// waits for the game to end; the exit status, or -1 with a failure recorded.
+int PlayTitleAndQuit(const fs::path& game, const fs::path& folder, const std::string& appData)
+{
+    X11Display screen;
+    if (!screen.IsOpen()) {
+        ADD_FAILURE() << "no X display: run under xvfb-run";
         return -1;
     }
+    const pid_t child = StartGame(game, folder, appData);
+    const unsigned long window = WaitForTheTitle(screen, child);
+    if (!window) return -1;
     screen.TypeKey(window, "Escape", 300);
     return WaitForExit(child, quitLimit);
 }
@@ -157,6 +165,32 @@ TEST_F(WindowsGame, PrintsItsVersion)
     EXPECT_EQ(pclose(output), 0);
     // A Windows console's line ends with CR LF.
     EXPECT_EQ(text, "Velorin " VELORIN_VERSION "\r\n");
+}
+
+// The session ending in play (log-off, shutdown: Wine's wineboot --end-session
+// sends the window WM_QUERYENDSESSION and WM_ENDSESSION, then ends the
+// process) keeps the stage reached, as SIGTERM or the display's loss does on Linux.
+TEST_F(WindowsGame, SavesWhenTheSessionEnds)
+{
+    const fs::path appData = PrefixAppData();
+    ASSERT_FALSE(appData.empty()) << "the Wine prefix has no user folder";
+    fs::remove_all(appData / "Velorin");
+    X11Display screen;
+    ASSERT_TRUE(screen.IsOpen()) << "no X display: run under xvfb-run";
+    const pid_t child = StartGame(game / "velorin.exe", elsewhere.Path(), "");
+    const unsigned long window = WaitForTheTitle(screen, child);
+    ASSERT_NE(window, 0ul);
+    // From the title into play: Enter now and then.
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(12);
+    while (Clock::now() < end) {
+        screen.TypeKey(window, "Return", 100);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    EXPECT_FALSE(fs::exists(appData / "Velorin" / "StageData.dat")) << "nothing is written during play";
+    const std::string command = "'" + wineRun.string() + "' wineboot --end-session";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    WaitForExit(child, quitLimit);   // Wine ends the process itself once the messages are answered
+    EXPECT_EQ(ReadText(appData / "Velorin" / "StageData.dat"), "0") << "New Start's stage 0, as play was created";
 }
 
 }  // namespace
