@@ -23,6 +23,12 @@ WEB_PACKAGES := emscripten node-acorn chromium
 WEB_DIR := build-web
 # Debian installs acorn among its own node modules, where emscripten's tools look through NODE_PATH.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
+# What the Windows build and its tests need (make windows): the MinGW-w64
+# cross compiler, Ninja, dpkg-dev to unpack Debian's source packages of SDL,
+# Wine to run the tests, GoogleTest's sources and the font the zip ships.
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix mingw-w64-tools ninja-build dpkg-dev \
+	wine wine64 libwine googletest fonts-ipafont-gothic
+WINDOWS_DIR := build-windows
 # What regenerating the artwork needs (make art).
 ART_PACKAGES := python3 python3-pil python3-numpy imagemagick sox libsox-fmt-mp3 lame
 
@@ -31,7 +37,7 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_DIR := $(BUILD_DIR)/fuzz
 FUZZ_RUNS ?= 10000000
 
-.PHONY: all build build-game run test deps run-deps web web-deps art-deps art screens clean fuzz fuzz-deps soak tsan
+.PHONY: all build build-game run test deps run-deps web web-deps windows windows-deps art-deps art screens clean fuzz fuzz-deps soak tsan
 
 all: build
 
@@ -45,6 +51,11 @@ web-deps:
 	@./tools/install-packages $(WEB_PACKAGES)
 	@command -v npm >/dev/null || ./tools/install-packages nodejs npm
 	@[ -d tests/web/node_modules/puppeteer-core ] || (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+
+# Also adds deb-src entries mirroring the machine's own, for `apt-get source`.
+windows-deps:
+	@./tools/install-packages $(WINDOWS_PACKAGES)
+	@$(SUDO) ./tools/windows/add-source-entries
 
 art-deps:
 	@./tools/install-packages $(ART_PACKAGES)
@@ -71,12 +82,18 @@ web: web-deps
 # GUI tests need a display: without one, the suite runs under a virtual X server.
 # The page is built first: its packages bring node, which the configuration
 # needs to find to register the browser tests.
-test: web build
+test: web windows-deps build
 	@if [ -n "$$DISPLAY" ]; then \
 		cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS); \
 	else \
 		cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j $(JOBS); \
 	fi
+
+# The game for Windows, cross-built: build-windows/ holds velorin.exe,
+# velorin-sim.exe and Velorin-<version>-windows-x64.zip. The SDL libraries are
+# built once from Debian's source packages into ~/.cache/velorin/windows-deps/.
+windows: windows-deps
+	@JOBS=$(JOBS) ./tools/windows/build-game $(CURDIR)/$(WINDOWS_DIR)
 
 art: art-deps
 	/usr/bin/python3 tools/art/make_art.py
@@ -112,4 +129,4 @@ tsan: deps
 	$(TSAN_RUN) xvfb-run -a -s "-screen 0 1280x720x24" $(TSAN_DIR)/velorin_gui_tests --gtest_filter='*Thread*'
 
 clean:
-	rm -rf $(BUILD_DIR) $(WEB_DIR)
+	rm -rf $(BUILD_DIR) $(WEB_DIR) $(WINDOWS_DIR)

@@ -1,19 +1,11 @@
 #include "app/GameFolders.h"
 
 #include "assets/AssetCatalogue.h"
-
-#include <cstdlib>
+#include "platform/ProcessEnvironment.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::optional<std::string> Variable(const char* name)
-{
-    const char* value = std::getenv(name);
-    if (!value) return std::nullopt;
-    return std::string(value);
-}
 
 // A folder as the game's state keeps it: with one '/' at the end.
 std::string WithSlash(const fs::path& folder)
@@ -28,13 +20,13 @@ std::string WithSlash(const fs::path& folder)
 FolderEnvironment FolderEnvironment::OfThisProcess(const char* argv0)
 {
     FolderEnvironment environment;
-    environment.dataDir = Variable("VELORIN_DATA_DIR");
-    environment.xdgDataHome = Variable("XDG_DATA_HOME");
-    environment.home = Variable("HOME");
+    environment.dataDir = EnvironmentVariable("VELORIN_DATA_DIR");
+    environment.xdgDataHome = EnvironmentVariable("XDG_DATA_HOME");
+    environment.home = EnvironmentVariable("HOME");
+    environment.applicationData = ApplicationDataFolder();
     std::error_code error;
     environment.workingFolder = fs::current_path(error);
-    environment.executable = fs::read_symlink("/proc/self/exe", error);
-    if (error && argv0) environment.executable = fs::absolute(argv0, error);
+    environment.executable = ExecutablePath(argv0);
     return environment;
 }
 
@@ -47,7 +39,7 @@ std::optional<GameFolders> GameFolderSearch::Find() const
 {
     for (const Place& place : Places()) {
         if (place.folder.empty() || !HoldsCatalogue(place.folder)) continue;
-        if (place.workingFolder) return GameFolders{"data/", ""};
+        if (place.workingFolder || IsWorkingData(place.folder)) return GameFolders{"data/", ""};
         return GameFolders{WithSlash(place.folder), PlayerSaveFolder()};
     }
     return std::nullopt;
@@ -91,6 +83,8 @@ std::string GameFolderSearch::Lack(const fs::path& folder)
 
 // 1. $VELORIN_DATA_DIR  2. ./data  3. data/ beside the executable
 // 4. ../share/velorin/data beside it, where an installed game keeps it.
+// Where the system keeps application files apart (Windows), the game is a
+// folder of its own: data/ beside the executable comes before ./data.
 std::vector<GameFolderSearch::Place> GameFolderSearch::Places() const
 {
     std::vector<Place> places;
@@ -105,6 +99,7 @@ std::vector<GameFolderSearch::Place> GameFolderSearch::Places() const
         const fs::path installed = (beside / ".." / "share" / "velorin" / "data").lexically_normal();
         places.push_back({local.string(), local, false});
         places.push_back({installed.string(), installed, false});
+        if (environment.applicationData) std::swap(places[1], places[2]);
     }
     return places;
 }
@@ -114,11 +109,23 @@ std::vector<GameFolderSearch::Place> GameFolderSearch::Places() const
 // there is no home either.
 std::string GameFolderSearch::PlayerSaveFolder() const
 {
+    // The folder's name is taken as it comes: a path made of it would read
+    // its UTF-8 in the system's code page on Windows.
+    if (environment.applicationData && !environment.applicationData->empty())
+        return *environment.applicationData + "/Velorin/";
     const std::string& xdg = environment.xdgDataHome.value_or("");
     if (!xdg.empty() && fs::path(xdg).is_absolute()) return WithSlash(fs::path(xdg) / "velorin");
     const std::string& home = environment.home.value_or("");
     if (!home.empty()) return WithSlash(fs::path(home) / ".local" / "share" / "velorin");
     return "";
+}
+
+// Whether folder is the working folder's data/ reached by another way (the
+// game started from its own folder).
+bool GameFolderSearch::IsWorkingData(const fs::path& folder) const
+{
+    std::error_code error;
+    return fs::equivalent(folder, environment.workingFolder / "data", error) && !error;
 }
 
 bool GameFolderSearch::HoldsCatalogue(const fs::path& folder)

@@ -3,8 +3,9 @@
 // ../share/velorin/data beside it (an installed game) that holds every file
 // of the asset catalogue. The save stays in the working folder when the data
 // came from ./data (a checkout or a portable folder); otherwise it lives in
-// $XDG_DATA_HOME/velorin/ (~/.local/share/velorin/ by default), made when the
-// game first saves. The search reads nothing of the process but what it is
+// $XDG_DATA_HOME/velorin/ (~/.local/share/velorin/ by default), or on Windows
+// %APPDATA%\Velorin\, made when the game first saves. On Windows data\ beside
+// the executable is looked at before ./data. The search reads nothing of the process but what it is
 // given, so tests hand it temporary folders and a made-up executable path.
 #pragma once
 
@@ -13,17 +14,18 @@
 #include <string>
 #include <vector>
 
-// What the search looks at: three environment variables, the working folder
-// and the path of the running program.
+// What the search looks at: three environment variables, the system's folder
+// for application files, the working folder and the path of the running program.
 struct FolderEnvironment {
     std::optional<std::string> dataDir;       // $VELORIN_DATA_DIR
     std::optional<std::string> xdgDataHome;   // $XDG_DATA_HOME
     std::optional<std::string> home;          // $HOME
+    std::optional<std::string> applicationData;   // Windows' %APPDATA%; unset on Linux
     std::filesystem::path workingFolder;
     std::filesystem::path executable;
 
-    // This process's: the executable from /proc/self/exe, or argv0 made
-    // absolute when that link cannot be read.
+    // This process's: the executable as the system names it, or argv0 made
+    // absolute when it does not.
     static FolderEnvironment OfThisProcess(const char* argv0);
 };
 
@@ -59,6 +61,7 @@ private:
 
     std::vector<Place> Places() const;
     std::string PlayerSaveFolder() const;
+    bool IsWorkingData(const std::filesystem::path& folder) const;
     static bool HoldsCatalogue(const std::filesystem::path& folder);
     // What a place lacks: "no such folder", "lacks Goal.mqo, Hit.wav", or "" for nothing.
     static std::string Lack(const std::filesystem::path& folder);

@@ -2,49 +2,16 @@
 
 #include "app/App.h"
 #include "core/GameState.h"
+#include "platform/TerminationWatch.h"
 #include "platform/platform.h"
 
-#include <csignal>
 #include <cstdio>
-#include <iterator>
 #include <string>
 
 namespace {
 
 constexpr int platformFailureStatus = 1;
 constexpr int saveFailureStatus = 1;
-
-volatile std::sig_atomic_t terminationRequested = 0;
-
-extern "C" void RequestTermination(int)
-{
-    terminationRequested = 1;
-}
-
-// The signals that end a session: SIGTERM (a shutdown), SIGINT (Ctrl+C) and
-// SIGHUP (the terminal closed) end the game as the window's close box does,
-// while this lives.
-constexpr int terminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
-class TerminationSignals {
-public:
-    TerminationSignals()
-    {
-        terminationRequested = 0;
-        for (std::size_t i = 0; i < std::size(terminationSignals); ++i)
-            previous[i] = std::signal(terminationSignals[i], RequestTermination);
-    }
-    ~TerminationSignals()
-    {
-        for (std::size_t i = 0; i < std::size(terminationSignals); ++i)
-            std::signal(terminationSignals[i], previous[i] == SIG_ERR ? SIG_DFL : previous[i]);
-    }
-    TerminationSignals(const TerminationSignals&) = delete;
-    TerminationSignals& operator=(const TerminationSignals&) = delete;
-
-private:
-    void (*previous[std::size(terminationSignals)])(int) = {};
-};
 
 // The display went away under the game: the process ends when this returns,
 // so the stage reached is saved now, as closing the window would.
@@ -81,7 +48,7 @@ int RunProgram(const std::function<bool()>& afterFrame)
 {
     // From the start: a signal while the window opens ends the run at its
     // first frame, as one during play does, instead of killing the process.
-    const TerminationSignals signals;
+    const TerminationWatch termination;
     SetWindowedMode(1);
     SetScreenMode(1280, 720, 16, 60);
     EnableThreadSafeGraphics(1);   // the loader thread draws while the main thread loads
@@ -100,7 +67,7 @@ int RunProgram(const std::function<bool()>& afterFrame)
         const SessionLossSaves sessionLoss;
         bool closed = false;
         for (;;) {
-            closed = PumpMessages() != 0 || terminationRequested != 0;
+            closed = PumpMessages() != 0 || TerminationWatch::Requested();
             if (closed || Game.ExitNow) break;
             ClearDrawTarget();
             app->Tick();

@@ -1,15 +1,8 @@
 #include "app/ReplaySaveFolder.h"
 
 #include "core/GameState.h"
+#include "platform/ProcessEnvironment.h"
 #include "platform/platform.h"
-
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -19,23 +12,18 @@ const std::string namePrefix = "velorin-replay-";
 
 // The process a folder named velorin-replay-<pid>-XXXXXX belongs to; 0 when
 // the name is not one of ours.
-pid_t OwnerOf(const std::string& name)
+long OwnerOf(const std::string& name)
 {
     if (name.rfind(namePrefix, 0) != 0) return 0;
     const std::string rest = name.substr(namePrefix.size());
     const std::size_t dash = rest.find('-');
     if (dash == 0 || dash == std::string::npos) return 0;
-    pid_t pid = 0;
+    long pid = 0;
     for (std::size_t i = 0; i < dash; ++i) {
         if (rest[i] < '0' || rest[i] > '9' || pid > 100'000'000) return 0;
         pid = pid * 10 + (rest[i] - '0');
     }
     return pid;
-}
-
-bool ProcessRuns(pid_t pid)
-{
-    return ::kill(pid, 0) == 0 || errno != ESRCH;
 }
 
 }  // namespace
@@ -53,22 +41,23 @@ bool ReplaySaveFolder::Make(const std::optional<std::string>& progress, std::str
     std::error_code code;
     const fs::path parent = fs::temp_directory_path(code);
     if (code) {
-        const char* tmpdir = std::getenv("TMPDIR");
-        const std::string where = tmpdir ? "TMPDIR '" + std::string(tmpdir) + "' is not a folder it can use"
+        const std::optional<std::string> tmpdir = EnvironmentVariable("TMPDIR");
+        const std::string where = tmpdir ? "TMPDIR '" + *tmpdir + "' is not a folder it can use"
                                          : "there is no temporary folder";
         error = "cannot make a folder for the replay's progress file: " + where + " (" + code.message() + ")";
         return false;
     }
     RemoveStale(parent);
-    std::string pattern = (parent / (namePrefix + std::to_string(::getpid()) + "-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) {
-        error = "cannot make a folder for the replay's progress file in " + parent.string() + ": " + std::strerror(errno);
+    std::string reason;
+    const std::string made =
+        MakePrivateFolder((parent / (namePrefix + std::to_string(CurrentProcessId()) + "-")).string(), reason);
+    if (made.empty()) {
+        error = "cannot make a folder for the replay's progress file in " + parent.string() + ": " + reason;
         return false;
     }
-    folder = pattern;
+    folder = PathOfUtf8(made);
     previous = Game.SaveFolder;
     Game.SaveFolder = folder.string() + "/";
-    std::string reason;
     if (progress && !ReplaceFileContents((folder / Game.ProgressFile).string(), *progress, reason)) {
         error = "cannot put the record's progress file in " + folder.string() + ": " + reason;
         return false;
@@ -80,12 +69,10 @@ void ReplaySaveFolder::RemoveStale(const fs::path& parent)
 {
     std::error_code code;
     for (fs::directory_iterator entry(parent, code), end; !code && entry != end; entry.increment(code)) {
-        const pid_t owner = OwnerOf(entry->path().filename().string());
-        if (owner <= 0 || owner == ::getpid() || ProcessRuns(owner)) continue;
+        const long owner = OwnerOf(entry->path().filename().string());
+        if (owner <= 0 || owner == CurrentProcessId() || ProcessRuns(owner)) continue;
         // Only a real folder of this user: never follow a link someone else put there.
-        struct stat status {};
-        if (::lstat(entry->path().c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid())
-            continue;
+        if (!OwnFolder(entry->path())) continue;
         std::error_code ignored;
         fs::remove_all(entry->path(), ignored);
     }

@@ -4,6 +4,7 @@
 #include "app/GameOptions.h"
 #include "app/StagePackFile.h"
 #include "core/GameState.h"
+#include "platform/ProcessEnvironment.h"
 #include "platform/SystemLanguage.h"
 #include "play/StagesInPlay.h"
 
@@ -11,8 +12,9 @@
 
 int main(int argc, char** argv)
 {
+    UseStartingConsole();
     std::string error;
-    const std::optional<GameOptions> options = GameOptions::Parse({argv + 1, argv + argc}, error);
+    const std::optional<GameOptions> options = GameOptions::Parse(ProgramArguments(argc, argv), error);
     if (!options) {
         std::fprintf(stderr, "velorin: %s\n%s", error.c_str(), GameOptions::Usage().c_str());
         return ExitBadArguments;

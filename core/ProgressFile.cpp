@@ -79,9 +79,9 @@ bool WriteProgressFile(int value, std::string& reason)
         return false;
     }
     // The player's data folder is made on the first save.
-    std::error_code error;
-    if (!Game.SaveFolder.empty() && !std::filesystem::create_directories(Game.SaveFolder, error) && error) {
-        reason = "cannot make the folder " + Game.SaveFolder + ": " + error.message();
+    std::string folderReason;
+    if (!Game.SaveFolder.empty() && !MakeFolders(Game.SaveFolder, folderReason)) {
+        reason = "cannot make the folder " + Game.SaveFolder + ": " + folderReason;
         return false;
     }
     return ReplaceFileContents(ProgressPath(), std::to_string(value), reason);

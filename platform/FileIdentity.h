@@ -5,9 +5,9 @@
 // write (a trace, a record) never lands on a file the run reads or keeps.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
-#include <sys/types.h>
 
 class FileIdentity {
 public:
@@ -24,6 +24,6 @@ private:
     std::filesystem::path place;   // absolute, links followed as far as they lead
     bool exists = false;
     bool regular = false;
-    dev_t device = 0;
-    ino_t inode = 0;
+    std::uint64_t device = 0;   // the volume, and the file on it
+    std::uint64_t inode = 0;
 };

@@ -2,8 +2,10 @@
 // call does nothing and returns a neutral value. RandomInclusive and
 // VectorLength are the same on every backend, so they live here.
 #include "platform/PlatformBackend.h"
+#include "platform/ProcessEnvironment.h"
 
 #include <atomic>
+#include <filesystem>
 #include <chrono>
 #include <cmath>
 #include <random>
@@ -306,4 +308,12 @@ void ThreadWait(ThreadHandle thread)
 void ThreadClose(ThreadHandle thread)
 {
     if (backend) backend->ThreadClose(thread);
+}
+
+bool MakeFolders(const std::string& path, std::string& reason)
+{
+    std::error_code error;
+    if (std::filesystem::create_directories(PathOfUtf8(path), error) || !error) return true;
+    reason = error.message();
+    return false;
 }

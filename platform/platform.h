@@ -186,3 +186,6 @@ FileRead ReadFilePieces(const std::string& path, const std::function<bool(std::s
 // then the folder is synced. A target that exists but cannot be read or opened
 // for writing is left alone. False, with the system's reason, when anything fails.
 bool ReplaceFileContents(const std::string& path, const std::string& text, std::string& reason);
+// Makes the folder (a UTF-8 path) and those above it that are missing; true
+// when it stands there afterwards, false with the reason otherwise.
+bool MakeFolders(const std::string& path, std::string& reason);

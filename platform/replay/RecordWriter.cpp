@@ -1,9 +1,9 @@
 #include "platform/replay/RecordWriter.h"
 
+#include "platform/replay/RecordFile.h"
+
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -26,19 +26,13 @@ bool RecordWriter::Open(const std::string& path, const RecordHeader& header, std
 {
     Finish();
     failure.clear();
-    // Not waiting for a reader: a named pipe that nobody reads is refused at once.
-    file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
-    struct stat status {};
-    if (file < 0 || ::fstat(file, &status) != 0 || ::fcntl(file, F_SETFL, 0) != 0) {
-        const int reason = errno;
-        error = "cannot write the record '" + path + "': " +
-                (reason == ENXIO ? std::string("no program reads the pipe") : std::strerror(reason));
-        if (file >= 0) ::close(file);
-        file = -1;
+    std::string reason;
+    file = OpenRecordFile(path, seekable, reason);
+    if (file < 0) {
+        error = "cannot write the record '" + path + "': " + reason;
         return false;
     }
     this->path = path;
-    seekable = S_ISREG(status.st_mode);
     const std::string text = header.ToText();
     // The loading line is the header's last: it is filled in once the loading screen is over.
     loadingOffset = static_cast<std::int64_t>(text.size() - RecordHeader::LoadingLine(header.loadingFrames).size());
@@ -83,9 +77,8 @@ void RecordWriter::SetLoadingFrames(std::int64_t frames)
     if (!IsOpen() || !seekable || !failure.empty()) return;
     const std::string line = RecordHeader::LoadingLine(frames);
     // Same width as the placeholder, so the lines after it stay where they are.
-    errno = 0;
-    if (::pwrite(file, line.data(), line.size(), loadingOffset) != static_cast<ssize_t>(line.size()))
-        Fail(errno != 0 ? std::strerror(errno) : "the loading line was cut short");
+    std::string reason;
+    if (!WriteRecordAt(file, line, loadingOffset, reason)) Fail(reason);
 }
 
 void RecordWriter::Write()
@@ -100,7 +93,8 @@ void RecordWriter::Finish()
 {
     if (!IsOpen()) return;
     Write();
-    if (seekable && failure.empty() && ::fsync(file) != 0) Fail(std::strerror(errno));
+    std::string reason;
+    if (seekable && failure.empty() && !SyncRecordFile(file, reason)) Fail(reason);
     if (::close(file) != 0 && failure.empty()) Fail(std::strerror(errno));
     file = -1;
 }
@@ -126,7 +120,7 @@ void RecordWriter::WriteAll(const std::string& text)
     }
     if (failure.empty()) {
         size += done;
-    } else if (seekable && done > 0 && ::ftruncate(file, static_cast<off_t>(size)) != 0) {
+    } else if (seekable && done > 0 && !CutRecordFile(file, size)) {
         // The part-line stays; a reader stops at it.
     }
 }

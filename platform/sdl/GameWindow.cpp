@@ -1,6 +1,9 @@
 #include "platform/sdl/GameWindow.h"
 
 #include <SDL_image.h>
+#ifdef _WIN32
+#include "platform/gl/GlHeaders.h"
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +79,14 @@ bool GameWindow::Open(int width, int height, bool windowed)
         return false;
     }
     SDL_GL_MakeCurrent(window, context);
+#ifdef _WIN32
+    // Windows hands out OpenGL's later functions only through the context.
+    if (!LoadGlFunctions(SDL_GL_GetProcAddress)) {
+        std::fprintf(stderr, "velorin: the OpenGL 3.3 context lacks functions the renderer needs\n");
+        Close();
+        return false;
+    }
+#endif
     SDL_GL_SetSwapInterval(0);
     return true;
 }

@@ -3,6 +3,7 @@
 // thread waits for it, retries when no thread could be started, and the title
 // follows after two cleared frames.
 #include "assets/LoadingScene.h"
+#include "support/TestWorld.h"
 #include "title/TitleTestFixture.h"
 
 #include <chrono>
@@ -260,7 +261,7 @@ TEST_F(LoadingSceneTest, OneLineAtTheEndNamesEveryFileThatDidNotLoad)
 TEST_F(LoadingSceneTest, NothingIsSaidWhenEveryFileLoads)
 {
     std::filesystem::remove_all(directory / "data");
-    std::filesystem::create_directory_symlink(std::string(VELORIN_SOURCE_DIR) + "/data", directory / "data");
+    LinkOrCopyFolder(std::string(VELORIN_SOURCE_DIR) + "/data", directory / "data");
     ::testing::internal::CaptureStderr();
     LoadingScene loading;
     loading.Run();

@@ -7,9 +7,26 @@
 #include <chrono>
 #include <thread>
 
+namespace {
+
+XErrorHandler otherErrors = nullptr;
+
+// A window that goes away while the tree is walked or a window is looked at
+// (other programs' windows come and go: Wine's among them) is no window to
+// find; any other error goes to the handler there was before.
+int IgnoreVanishedWindows(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow || error->error_code == BadDrawable || error->error_code == BadMatch) return 0;
+    return otherErrors ? otherErrors(display, error) : 0;
+}
+
+}  // namespace
+
 X11Display::X11Display(const char* name)
     : display(XOpenDisplay(name))
 {
+    static const XErrorHandler previous = XSetErrorHandler(IgnoreVanishedWindows);
+    otherErrors = previous;
 }
 
 X11Display::~X11Display()

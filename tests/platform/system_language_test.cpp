@@ -12,6 +12,20 @@
 
 namespace {
 
+#ifdef _WIN32
+// Windows' C runtime sets and removes a variable (in the process's own
+// environment too, which the game reads) with _putenv_s; an empty value removes it.
+int setenv(const char* name, const char* value, int)
+{
+    return ::_putenv_s(name, value);
+}
+
+int unsetenv(const char* name)
+{
+    return ::_putenv_s(name, "");
+}
+#endif
+
 struct EnvironmentCase {
     const char* name;
     const char* lcAll;        // nullptr: not set

@@ -13,7 +13,7 @@ ScopedWorkDir::ScopedWorkDir(const std::string& dataFolder)
            ("velorin-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);
-    if (!dataFolder.empty()) std::filesystem::create_directory_symlink(dataFolder, path / "data");
+    if (!dataFolder.empty()) LinkOrCopyFolder(dataFolder, path / "data");
     std::filesystem::current_path(path);
 }
 
@@ -22,6 +22,13 @@ ScopedWorkDir::~ScopedWorkDir()
     std::error_code error;
     std::filesystem::current_path(previous, error);
     std::filesystem::remove_all(path, error);
+}
+
+void LinkOrCopyFolder(const std::filesystem::path& folder, const std::filesystem::path& link)
+{
+    std::error_code error;
+    std::filesystem::create_directory_symlink(folder, link, error);
+    if (error) std::filesystem::copy(folder, link, std::filesystem::copy_options::recursive);
 }
 
 std::string FixtureDataFolder()

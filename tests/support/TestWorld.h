@@ -28,6 +28,10 @@ private:
 };
 
 // Source-tree paths: the small test data folder and the game's own data.
+// A link named `link` to folder; a copy of it where the system makes no
+// links for the tests (Windows).
+void LinkOrCopyFolder(const std::filesystem::path& folder, const std::filesystem::path& link);
+
 std::string FixtureDataFolder();
 std::string GameDataFolder();
 std::string ReadFileText(const std::filesystem::path& path);

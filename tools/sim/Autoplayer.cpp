@@ -142,6 +142,10 @@ int Autoplayer::Run(std::ostream* trace)
     // The progress file the title reads: Continue then starts at the first
     // stage asked for, and every run starts from the same files.
     if (!PutProgressFile(options.dir, options.progressFile, std::to_string(options.firstStage * stageFactor), failure)) return 2;
+    if (const std::optional<std::string> text = ForkedRun::Resume(); text && !TakeUpResume(*text)) {
+        failure = "the copy of the game could not read its task";
+        return 2;
+    }
 
     started = std::chrono::steady_clock::now();
     std::optional<TraceWriter> writer;
@@ -194,6 +198,14 @@ std::int64_t Autoplayer::Now() const
 
 bool Autoplayer::AfterFrame(HeadlessBackend&)
 {
+    // A copy started anew plays its original's input up to the frame it was
+    // made on, where it takes up its task; the next frame is its first.
+    if (task == Task::Follow) {
+        if (++frames < resume.frames) return true;
+        if (resume.task == Task::Forecast) BeginForecast(resume.number);
+        else BeginVerify(resume.rules, resume.number);
+        return true;
+    }
     if (task == Task::Forecast) {
         ForecastFrame();
         return true;
@@ -437,11 +449,8 @@ bool Autoplayer::Forecast(std::int64_t frames, std::optional<ObstacleForecast>& 
 {
     std::string bytes;
     ++copies;
-    if (fork.Start(bytes, error) == ForkedRun::Side::Copy) {
-        task = Task::Forecast;
-        forecast = ObstacleForecast{};
-        forecast.firstFrame = Now();
-        forecastFrames = frames;
+    if (fork.Start([&] { return ResumeText(Task::Forecast, frames, {}); }, bytes, error) == ForkedRun::Side::Copy) {
+        BeginForecast(frames);
         return false;
     }
     if (!error.empty()) return true;
@@ -457,14 +466,59 @@ bool Autoplayer::Verify(const std::vector<InputScript::Rule>& rules, std::int64_
     std::string error;
     const std::int64_t now = Now();
     ++copies;
-    if (fork.Start(report, error) == ForkedRun::Side::Copy) {
-        task = Task::Verify;
-        deadline = until;
-        Commit(rules);
+    if (fork.Start([&] { return ResumeText(Task::Verify, until, rules); }, report, error) == ForkedRun::Side::Copy) {
+        BeginVerify(rules, until);
         return false;
     }
     outcome = Outcome::Decode(report, error);
     searchFrames += std::max<std::int64_t>(0, (outcome.frame ? outcome.frame : until) - now + 1);
+    return true;
+}
+
+void Autoplayer::BeginForecast(std::int64_t frames)
+{
+    task = Task::Forecast;
+    forecast = ObstacleForecast{};
+    forecast.firstFrame = Now();
+    forecastFrames = frames;
+}
+
+void Autoplayer::BeginVerify(const std::vector<InputScript::Rule>& rules, std::int64_t until)
+{
+    task = Task::Verify;
+    deadline = until;
+    Commit(rules);
+}
+
+// What a copy started anew needs to stand where this one does: the task, the
+// frames run so far, the task's number (frames to forecast, or the deadline),
+// the length of the input so far; then that input, then the candidate's rules.
+std::string Autoplayer::ResumeText(Task copyTask, std::int64_t number, const std::vector<InputScript::Rule>& rules) const
+{
+    const std::string input = script.ToText();
+    InputScript candidate;
+    candidate.rules = rules;
+    return std::to_string(static_cast<int>(copyTask)) + " " + std::to_string(frames) + " " + std::to_string(number) +
+           " " + std::to_string(input.size()) + "\n" + input + candidate.ToText();
+}
+
+bool Autoplayer::TakeUpResume(const std::string& text)
+{
+    std::istringstream header(text.substr(0, text.find('\n')));
+    int copyTask = 0;
+    std::size_t inputSize = 0;
+    if (!(header >> copyTask >> resume.frames >> resume.number >> inputSize)) return false;
+    const std::size_t inputStart = text.find('\n') + 1;
+    if (inputSize > text.size() - inputStart) return false;
+    std::string error;
+    std::optional<InputScript> input = InputScript::Parse(text.substr(inputStart, inputSize), error);
+    std::optional<InputScript> candidate = InputScript::Parse(text.substr(inputStart + inputSize), error);
+    if (!input || !candidate || (copyTask != static_cast<int>(Task::Forecast) && copyTask != static_cast<int>(Task::Verify)))
+        return false;
+    resume.task = static_cast<Task>(copyTask);
+    resume.rules = std::move(candidate->rules);
+    script = std::move(*input);
+    task = Task::Follow;
     return true;
 }
 

@@ -57,7 +57,8 @@ public:
 
 private:
     // What this process does: the run itself, or one of its copies.
-    enum class Task { Play, Forecast, Verify };
+    // Follow: a copy started anew on its way to the frame of its task (Windows).
+    enum class Task { Play, Forecast, Verify, Follow };
 
     // How a candidate ended in its copy.
     struct Outcome {
@@ -98,8 +99,12 @@ private:
     // ---- copies; both return false in the copy, which must unwind to AfterFrame
     bool Forecast(std::int64_t frames, std::optional<ObstacleForecast>& forecast, std::string& error);
     bool Verify(const std::vector<InputScript::Rule>& rules, std::int64_t deadline, Outcome& outcome);
+    void BeginForecast(std::int64_t frames);
+    void BeginVerify(const std::vector<InputScript::Rule>& rules, std::int64_t until);
     void ForecastFrame();
     void VerifyFrame();
+    std::string ResumeText(Task copyTask, std::int64_t number, const std::vector<InputScript::Rule>& rules) const;
+    bool TakeUpResume(const std::string& text);
 
     // ---- report
     void ReportStage(int stage);
@@ -112,6 +117,13 @@ private:
     InputScript script;
     Task task = Task::Play;
     ForkedRun fork;
+    // A copy started anew: the task it takes up after `frames` frames, with its number and rules.
+    struct {
+        Task task = Task::Play;
+        long long frames = 0;
+        std::int64_t number = 0;
+        std::vector<InputScript::Rule> rules;
+    } resume;
 
     // The run as the autoplayer has seen it.
     long long frames = 0;

@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-ForkedRun::Side ForkedRun::Start(std::string& report, std::string& error)
+ForkedRun::Side ForkedRun::Start(const std::function<std::string()>&, std::string& report, std::string& error)
 {
     report.clear();
     error.clear();
@@ -48,6 +48,11 @@ ForkedRun::Side ForkedRun::Start(std::string& report, std::string& error)
                                     : "the copy of the game ended without a report";
     }
     return Side::Original;
+}
+
+std::optional<std::string> ForkedRun::Resume()
+{
+    return std::nullopt;
 }
 
 void ForkedRun::Finish(const std::string& report)

@@ -5,10 +5,15 @@
 // original waits for the report and goes on as if nothing had happened.
 // The copy must not write to anything it shares with the original (the
 // trace, standard output): it ends with Finish, which skips every flush.
+// Windows has no fork(): there the copy is a new process of the same program
+// and command line, handed a resume text the caller makes (the input so far,
+// the frame, the task); it plays that input up to the frame, which reaches the
+// same state, and takes up the task there (tools/sim/windows/ForkedRun.cpp).
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
-#include <sys/types.h>
 
 class ForkedRun {
 public:
@@ -17,11 +22,16 @@ public:
     // Forks the process. In the copy returns Copy: the caller gives the copy
     // its task and lets the game run on. In the original waits for the copy to
     // finish and returns Original with the copy's report (empty if the copy
-    // died without one, and then `error` says how).
-    Side Start(std::string& report, std::string& error);
+    // died without one, and then `error` says how). `resume` is called only
+    // where a copy starts anew (Windows), for what the copy needs to get here.
+    Side Start(const std::function<std::string()>& resume, std::string& report, std::string& error);
 
     // In the copy: sends the report and ends the process at once.
     [[noreturn]] void Finish(const std::string& report);
+
+    // In a copy started anew (Windows): the resume text its original made.
+    // Nothing in the original, and always nothing where copies are forked.
+    static std::optional<std::string> Resume();
 
 private:
     int writeEnd = -1;   // the copy's end of the pipe

@@ -1,20 +1,19 @@
 #include "tools/sim/PrivateFolder.h"
 
-#include <cerrno>
-#include <cstring>
-#include <stdlib.h>
-#include <unistd.h>
+#include "platform/ProcessEnvironment.h"
 
 PrivateFolder::PrivateFolder(const std::filesystem::path& dataFolder, std::string& error)
-    : owner(::getpid())
+    : owner(CurrentProcessId())
 {
     std::error_code code;
-    std::string pattern = (std::filesystem::temp_directory_path(code) / "velorin-sim-XXXXXX").string();
-    if (code || !::mkdtemp(pattern.data())) {
-        error = "cannot make a temporary folder: " + (code ? code.message() : std::string(std::strerror(errno)));
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(code);
+    std::string reason;
+    const std::string made = code ? "" : MakePrivateFolder((temporary / "velorin-sim-").string(), reason);
+    if (made.empty()) {
+        error = "cannot make a temporary folder: " + (code ? code.message() : reason);
         return;
     }
-    path = pattern;
+    path = PathOfUtf8(made);
     std::filesystem::create_directory_symlink(std::filesystem::absolute(dataFolder), path / "data", code);
     if (code) {
         error = "cannot link the data folder into " + path.string() + ": " + code.message();
@@ -25,7 +24,7 @@ PrivateFolder::PrivateFolder(const std::filesystem::path& dataFolder, std::strin
 
 PrivateFolder::~PrivateFolder()
 {
-    if (path.empty() || ::getpid() != owner) return;
+    if (path.empty() || CurrentProcessId() != owner) return;
     std::error_code code;
     std::filesystem::remove_all(path, code);
 }

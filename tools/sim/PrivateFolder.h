@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <string>
-#include <sys/types.h>
 
 class PrivateFolder {
 public:
@@ -20,5 +19,5 @@ public:
 
 private:
     std::filesystem::path path;
-    pid_t owner;
+    long owner;
 };

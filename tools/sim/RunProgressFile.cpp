@@ -2,13 +2,10 @@
 
 #include "core/GameState.h"
 #include "platform/headless/QuotedToken.h"
+#include "platform/ProcessEnvironment.h"
 #include "platform/platform.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -21,22 +18,22 @@ std::string NotReplaceable(const std::string& path, const std::string& reason)
 
 std::string ProgressFilePath(const std::string& dir, const std::string& fileName)
 {
-    return (std::filesystem::path(dir) / fileName).string();
+    return dir + (dir.empty() || dir.back() == '/' ? "" : "/") + fileName;
 }
 
 std::string ProgressFileProblem(const std::string& dir, const std::string& fileName)
 {
     const std::string path = ProgressFilePath(dir, fileName);
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        // Nothing there (or a link to nothing) is a file yet to be made.
-        if (errno == ENOENT) return "";
-        return NotReplaceable(path, std::strerror(errno));
-    }
-    if (S_ISREG(status.st_mode)) return "";
-    if (S_ISDIR(status.st_mode)) return NotReplaceable(path, "it is a folder");
-    if (S_ISFIFO(status.st_mode)) return NotReplaceable(path, "it is a named pipe, not a regular file");
-    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) return NotReplaceable(path, "it is a device, not a regular file");
+    std::error_code code;
+    const std::filesystem::file_status status = std::filesystem::status(PathOfUtf8(path), code);
+    // Nothing there (or a link to nothing) is a file yet to be made.
+    if (status.type() == std::filesystem::file_type::not_found) return "";
+    if (code) return NotReplaceable(path, code.message());
+    if (std::filesystem::is_regular_file(status)) return "";
+    if (std::filesystem::is_directory(status)) return NotReplaceable(path, "it is a folder");
+    if (std::filesystem::is_fifo(status)) return NotReplaceable(path, "it is a named pipe, not a regular file");
+    if (std::filesystem::is_character_file(status) || std::filesystem::is_block_file(status))
+        return NotReplaceable(path, "it is a device, not a regular file");
     return NotReplaceable(path, "it is not a regular file");
 }
 
@@ -53,7 +50,9 @@ bool PutProgressFile(const std::string& dir, const std::string& fileName, const 
         return false;
     }
     // No file at start: the name goes, whatever it linked to stays.
-    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
-    error = "cannot remove the progress file " + QuotedToken(path) + ": " + std::strerror(errno);
+    std::error_code code;
+    std::filesystem::remove(PathOfUtf8(path), code);
+    if (!code) return true;
+    error = "cannot remove the progress file " + QuotedToken(path) + ": " + code.message();
     return false;
 }

@@ -2,13 +2,13 @@
 
 #include "platform/headless/QuotedToken.h"
 #include "platform/FileIdentity.h"
+#include "platform/ProcessEnvironment.h"
 #include "app/StagePackFile.h"
 #include "tools/sim/RunProgressFile.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <sys/stat.h>
 
 namespace {
 
@@ -17,17 +17,17 @@ namespace fs = std::filesystem;
 // The folder the game runs in must be one, before anything else is looked at.
 std::string FolderProblem(const std::string& dir)
 {
-    struct stat status {};
-    const int failure = ::stat(dir.c_str(), &status) != 0 ? errno : S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
-    if (failure == 0) return "";
-    return "cannot enter directory " + QuotedToken(dir) + ": " + std::strerror(failure);
+    std::error_code code;
+    const bool folder = fs::is_directory(PathOfUtf8(dir), code);
+    if (folder) return "";
+    return "cannot enter directory " + QuotedToken(dir) + ": " + (code ? code.message() : std::strerror(ENOTDIR));
 }
 
 // The game without its data/ runs on, saying so for every file it misses.
 std::string DataProblem(const std::string& dir)
 {
     std::error_code code;
-    if (fs::is_directory(fs::path(dir) / "data", code)) return "";
+    if (fs::is_directory(PathOfUtf8(dir) / "data", code)) return "";
     return "no data/ folder in " + QuotedToken(dir) + ", so there is nothing to play (--no-data runs without it)";
 }
 

@@ -5,6 +5,7 @@
 #include "app/ProgramEntry.h"
 #include "assets/LoadingScene.h"
 #include "platform/AssetFile.h"
+#include "platform/ProcessEnvironment.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/QuotedToken.h"
 #include "platform/replay/RecordHeader.h"
@@ -130,7 +131,7 @@ SimResult RunGame(const SimOptions& options, const std::optional<InputScript>& s
 {
     std::error_code error;
     const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(options.dir, error);
+    std::filesystem::current_path(PathOfUtf8(options.dir), error);
     if (error) return Failure("cannot enter directory " + QuotedToken(options.dir) + ": " + error.message());
 
     Game.Reset();

@@ -2,7 +2,9 @@
 // allows, driven by an input script and writing a trace of every frame; or,
 // with --autoplay, played by the automatic player.
 #include "platform/headless/QuotedToken.h"
+#include "platform/ProcessEnvironment.h"
 #include "tools/sim/Autoplayer.h"
+#include "tools/sim/ForkedRun.h"
 #include "tools/sim/PackProver.h"
 #include "tools/sim/ProofChecker.h"
 #include "tools/sim/RunSetup.h"
@@ -42,7 +44,7 @@ int Refuse(const std::string& message)
 int main(int argc, char** argv)
 {
     std::string error;
-    std::optional<SimOptions> options = SimOptions::Parse({argv + 1, argv + argc}, error);
+    std::optional<SimOptions> options = SimOptions::Parse(ProgramArguments(argc, argv), error);
     if (!options) return Refuse(error);
     if (options->help) {
         std::fputs(SimOptions::Usage(), stdout);
@@ -70,12 +72,15 @@ int main(int argc, char** argv)
     // Autoplay reports on standard output, so its trace goes only to a file.
     std::ofstream file;
     std::ostream* trace = options->autoplay ? nullptr : &std::cout;
-    if (!traceFile.empty()) {
-        file.open(traceFile, std::ios::binary);
+    if (!traceFile.empty() && ForkedRun::Resume()) {
+        trace = nullptr;
+    } else if (!traceFile.empty()) {
+        file.open(PathOfUtf8(traceFile), std::ios::binary);
         if (!file) return Refuse("cannot write trace file " + QuotedToken(traceFile));
         trace = &file;
     }
 
+    if (trace == &std::cout) BinaryStandardOutput();
     std::ios::sync_with_stdio(false);
     int status = 0;
     if (options->autoplay) {
