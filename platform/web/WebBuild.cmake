@@ -17,7 +17,7 @@ endforeach()
 list(APPEND WEB_SOURCES ${CMAKE_SOURCE_DIR}/platform/headless/InputScript.cpp
   ${CMAKE_SOURCE_DIR}/platform/headless/InputState.cpp ${CMAKE_SOURCE_DIR}/platform/headless/QuotedToken.cpp)
 # The stage editor's play records its input as a record does.
-foreach(name ForwardingBackend InputRecorder RecordHeader RecordWriter)
+foreach(name ForwardingBackend InputRecorder RecordFilePosix RecordHeader RecordWriter)
   list(APPEND WEB_SOURCES ${CMAKE_SOURCE_DIR}/platform/replay/${name}.cpp)
 endforeach()
 
