@@ -19,12 +19,16 @@ const contentTypes = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',
   '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
+  '.jpg': 'image/jpeg',
+  '.mp3': 'audio/mpeg',
+  '.wav': 'audio/wav',
 };
 
 // Serves the files of root (and nothing outside it) on a free port of 127.0.0.1.
-// faults names files the server gets wrong, by their name in root, as long as
-// they stay in it: 'missing' (404), 'cut' (the first half of the file, sent as
+// faults names files the server gets wrong, by their path in root ('velorin.wasm',
+// 'data/Rule.png'), as long as they stay in it: 'missing' (404), 'cut' (the first half of the file, sent as
 // if it were all) or 'dropped' (the connection closes without an answer).
 function serve(root, faults = {}) {
   const server = http.createServer((request, response) => {
