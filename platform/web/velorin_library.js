@@ -420,17 +420,21 @@ mergeInto(LibraryManager.library, {
         fail(error && error.decode ? 'does not decode' : Velorin.whyFailed(error));
       });
     };
+    const silent = function() {
+      console.warn('AUDIO: ' + name + ' cannot be reached while offline: it stays silent');
+      settle(3);
+    };
     element.onerror = function() {
       element.onloadedmetadata = element.onerror = null;
-      // Asked again, the server says whether the file is missing or does not
-      // decode; a page that is offline cannot ask: the track is silent.
+      // A page that is offline cannot reach the track: it is silent. Online,
+      // asked again, the server says whether it is missing or does not decode.
+      if (navigator.onLine === false) { silent(); return; }
       fetch(url, {method: 'HEAD', cache: 'no-store'}).then(function(response) {
         if (!response.ok) fail('the server answered ' + response.status);
         else fail('does not decode');
       }, function(error) {
-        if (navigator.onLine !== false) { fail(Velorin.whyFailed(error)); return; }
-        console.warn('AUDIO: ' + name + ' cannot be reached while offline: it stays silent');
-        settle(3);
+        if (navigator.onLine === false) silent();
+        else fail(Velorin.whyFailed(error));
       });
     };
     element.src = url;

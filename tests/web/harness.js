@@ -64,8 +64,8 @@ function serve(root, faults = {}) {
 // (window.velorinTest): {seed, script, trace}. options: faults, the server's
 // (see serve; the session's faults may be changed, or deleted, as it runs),
 // viewport {width, height}, beforePage, a function run in the page before
-// any of its scripts, and query, the page address's query ("?lang=ja"). Returns the session: page, url, the console errors seen,
-// the errors nothing on the page caught (uncaught), faults and close().
+// any of its scripts, and query, the page address's query ("?lang=ja"). Returns the session: page, url, the console errors and
+// warnings seen, the errors nothing on the page caught (uncaught), faults and close().
 async function openGame(test = {}, options = {}) {
   if (!fs.existsSync(path.join(webDir, 'velorin.html')))
     throw new Error(`no web build in ${webDir}: run make web first`);
@@ -90,8 +90,10 @@ async function openGame(test = {}, options = {}) {
   await page.setViewport(viewport);
   const errors = [];
   const uncaught = [];
+  const warnings = [];
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(message.text());
+    if (message.type() === 'warning' || message.type() === 'warn') warnings.push(message.text());
   });
   page.on('pageerror', (error) => {
     errors.push(error.message);
@@ -109,6 +111,7 @@ async function openGame(test = {}, options = {}) {
     url,
     errors,
     uncaught,
+    warnings,
     faults,
     async close() {
       await browser.close();

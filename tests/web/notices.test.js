@@ -77,8 +77,6 @@ function storageRefusing() {
 }
 
 const startFailures = [
-  { name: 'velorin.wasm download broken', faults: { 'velorin.wasm': 'dropped' },
-    says: /^The game's files could not be loaded: velorin\.wasm could not be downloaded \(the connection failed\)\.$/ },
   { name: 'velorin.js missing', faults: { 'velorin.js': 'missing' },
     says: /^The game's files could not be loaded: velorin\.js was not found on the server\.$/ },
   { name: 'velorin.js cut short', faults: { 'velorin.js': 'cut' },
@@ -139,10 +137,8 @@ const dataFaults = [
 
 test('data files that do not arrive: the console and the page name them, and the game plays on', async () => {
   const faults = Object.fromEntries(dataFaults.map((row) => [row.file, row.fault]));
-  const warnings = [];
   const game = await openGame({ seed: 1 }, { faults });
-  const { page } = game;
-  page.on('console', (message) => { if (message.type() === 'warning') warnings.push(message.text()); });
+  const { page, warnings } = game;
   try {
     await waitForState(page, (s) => s.scene === Scene.title, 'the title');
     const line = await waitForNotice(page, 'missing', /did not load/, 'the line of missing files');

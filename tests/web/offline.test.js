@@ -65,15 +65,21 @@ test('a second visit with no network reaches the title and Continue plays on', a
     assert.strictEqual(await page.evaluate(() => document.getElementById('missing').hidden), true,
                        'no file is named missing: the music never played is silent');
 
-    await new Promise((resolve) => setTimeout(resolve, 500));
-    await press(page, 'ArrowDown');
+    // Once the title has faded in, Down (held) chooses Continue and Enter takes it.
+    await waitForState(page, (s) => s.frame > title.frame + 100, 'the title faded in');
+    await page.keyboard.down('ArrowDown');
+    await new Promise((resolve) => setTimeout(resolve, 250));
     await press(page, 'Enter');
+    await page.keyboard.up('ArrowDown');
     await waitForState(page, (s) => s.scene === Scene.rule || s.scene === Scene.play, 'the way to play');
     await new Promise((resolve) => setTimeout(resolve, 500));
     if ((await page.evaluate(() => window.velorinState.scene)) === Scene.rule) await press(page, 'Space');
     const play = await waitForState(page, (s) => s.scene === Scene.play && s.head, 'play offline');
     assert.strictEqual(play.stage, 3, 'Continue starts at the stage reached');
-    assert.deepStrictEqual(game.errors, [], 'console errors offline');
+    // The browser's own line for each music track it could not ask for offline is all there is.
+    const music = 'Failed to load resource: net::ERR_INTERNET_DISCONNECTED';
+    assert.ok(game.errors.filter((text) => text === music).length <= 4, 'one line a track at most');
+    assert.deepStrictEqual(game.errors.filter((text) => text !== music), [], 'console errors offline');
   } finally {
     await game.close();
   }
