@@ -9,7 +9,8 @@
 // plain static server that compresses what compresses (gzip for .js, .wasm,
 // .html, .mqo, .wav, .webmanifest) and answers byte ranges, as the README
 // asks of a host. Printed: the medians of N runs (5 by default) of the first
-// picture and the title, the bytes that arrived before the title (music
+// picture and the title (screenshots taken one after another: each figure is
+// an upper bound, by one screenshot's time), the bytes that arrived before the title (music
 // apart) and the music's bytes before the title.
 'use strict';
 
@@ -88,7 +89,7 @@ async function visit(root, network) {
   const server = await serve(root);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velorin-bench-'));
   const browser = await puppeteer.launch({
-    executablePath: chromium, headless: 'new', userDataDir: profile, protocolTimeout: 600000,
+    executablePath: chromium, headless: 'new', userDataDir: profile, protocolTimeout: 120000,
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
            '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
            '--autoplay-policy=no-user-gesture-required', '--disable-background-timer-throttling',
@@ -115,28 +116,23 @@ async function visit(root, network) {
       arrivals.push({ url: urls.get(event.requestId) || '', bytes: 0, at: Date.now(), finished: true });
     });
 
+    // The screen as the player sees it, taken again and again: each figure is
+    // the moment the first screenshot showing it came back (an upper bound, by
+    // at most one screenshot's time).
     let logoAt = null;
     let titleAt = null;
-    let frames = 0;
-    const done = new Promise((resolve) => {
-      cdp.on('Page.screencastFrame', (event) => {
-        cdp.send('Page.screencastFrameAck', { sessionId: event.sessionId }).catch(() => {});
-        const at = event.metadata.timestamp * 1000;
-        const png = PNG.sync.read(Buffer.from(event.data, 'base64'));
-        ++frames;
-        if (png.width !== 1280) return;
-        if (logoAt === null && brightCount(png, 440, 200, 840, 520, 40) > 2000) logoAt = at;
-        if (logoAt !== null && titleAt === null && brightCount(png, 340, 445, 940, 525, 80) > 10000) {
-          titleAt = at;
-          resolve();
-        }
-      });
-    });
-    await cdp.send('Page.startScreencast', { format: 'png', maxWidth: 1280, maxHeight: 720, everyNthFrame: 1 });
     const start = Date.now();
-    await page.goto(`http://127.0.0.1:${server.address().port}/velorin.html`);
-    await Promise.race([done, new Promise((resolve) => setTimeout(resolve, 180000))]);
-    if (titleAt === null) throw new Error(`no title within 3 minutes (${frames} frames seen)`);
+    // Nothing can show before the page's html is in.
+    await page.goto(`http://127.0.0.1:${server.address().port}/velorin.html`,
+                    { timeout: 180000, waitUntil: 'domcontentloaded' });
+    while (titleAt === null && Date.now() - start < 180000) {
+      const png = PNG.sync.read(Buffer.from(await page.screenshot({ type: 'png' })));
+      const at = Date.now();
+      if (logoAt === null && brightCount(png, 440, 200, 840, 520, 40) > 2000) logoAt = at;
+      // The title fills the screen; the logo leaves its left part black.
+      if (logoAt !== null && brightCount(png, 0, 0, 300, 720, 40) > 50000) titleAt = at;
+    }
+    if (titleAt === null) throw new Error('no title within 3 minutes');
     // Bytes on the wire, compressed as sent, up to the title.
     const before = arrivals.filter((a) => a.at <= titleAt);
     // Today's layout carries its music inside velorin.data, counted with the rest.
@@ -170,8 +166,8 @@ async function main() {
   const builds = [['today', oldDir], ['streamed', newDir]].filter(([, dir]) => fs.existsSync(path.join(dir, 'velorin.html')));
   const networks = [
     { name: '10 Mbit/s, 40 ms', mbits: 10, latencyMs: 40 },
-    { name: '1.6 Mbit/s, 150 ms', mbits: 1.6, latencyMs: 150 },
     { name: '127.0.0.1, no emulation', mbits: null, latencyMs: 0 },
+    { name: '1.6 Mbit/s, 150 ms', mbits: 1.6, latencyMs: 150 },
   ];
   console.log(`first visits, medians of ${runs} runs (seconds from asking for the page; MB on the wire before the title)`);
   console.log('network                  | build    | first picture | title  | MB before title (music apart) | music MB before title');
