@@ -92,7 +92,7 @@ fuzz-deps:
 # (by hand: it takes a while). Its findings go to $(FUZZ_DIR)/findings.
 fuzz: deps fuzz-deps
 	@CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELORIN_FUZZ=ON >/dev/null
-	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target mqo_fuzz progress_fuzz script_fuzz
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target mqo_fuzz progress_fuzz script_fuzz stagepack_fuzz
 	./fuzz/run-fuzzers $(FUZZ_DIR) $(FUZZ_RUNS)
 
 # The simulator soaked for 5 million frames through every scene, its resident

@@ -145,7 +145,7 @@ bool SaveProgress(std::string& reason)
 
 void ReportSaveFailure(const std::string& reason)
 {
-    std::fprintf(stderr, "velorin: could not save the progress to %s%s: %s\n", Game.SaveFolder.c_str(), ProgressFileName,
+    std::fprintf(stderr, "velorin: could not save the progress to %s%s: %s\n", Game.SaveFolder.c_str(), Game.ProgressFile.c_str(),
                  reason.c_str());
 }
 

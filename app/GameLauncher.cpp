@@ -37,7 +37,7 @@ int Run(std::unique_ptr<PlatformBackend> backend, const std::function<bool()>& a
 
 std::string ProgressPath()
 {
-    return Game.SaveFolder + ProgressFileName;
+    return Game.SaveFolder + Game.ProgressFile;
 }
 
 // ---------------------------------------------------------------- recording

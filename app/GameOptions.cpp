@@ -18,7 +18,8 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
             options.showVersion = true;
             continue;
         }
-        if (name != "--seed" && name != "--lang" && name != "--record" && name != "--replay") {
+        if (name != "--seed" && name != "--lang" && name != "--record" && name != "--replay" &&
+            name != "--stages") {
             error = "unknown argument '" + name + "'";
             return std::nullopt;
         }
@@ -45,6 +46,8 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
                 error = "--lang takes ja or en, not '" + value + "'";
                 return std::nullopt;
             }
+        } else if (name == "--stages") {
+            options.stagesFile = value;
         } else {
             (name == "--record" ? options.recordFile : options.replayFile) = value;
         }
@@ -58,7 +61,7 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
 
 std::string GameOptions::Usage()
 {
-    return "Usage: velorin [--help] [--version] [--seed N] [--lang ja|en]\n"
+    return "Usage: velorin [--help] [--version] [--seed N] [--lang ja|en] [--stages FILE]\n"
            "               [--record FILE | --replay FILE]\n"
            "Velorin, a 3D puzzle of thirty stages: draw a rail from your piece to the goal\n"
            "in one continuous stroke, then ride it past the obstacles.\n"
@@ -69,6 +72,8 @@ std::string GameOptions::Usage()
            "  --seed N       start the random generator from N (else from the clock)\n"
            "  --lang ja|en   the game's texts in Japanese or English (else the system's\n"
            "                 language: LC_ALL, LC_MESSAGES, LANG; Japanese for ja_*)\n"
+           "  --stages FILE  play the stage pack in FILE instead of the thirty stages\n"
+           "                 (docs/stage-packs.md); its progress is kept apart\n"
            "  --record FILE  write the input of every frame to FILE, a record that\n"
            "                 velorin-sim --replay FILE plays again frame for frame\n"
            "  --replay FILE  play a record back in the window (Esc ends it)\n"
@@ -85,7 +90,8 @@ std::string GameOptions::Usage()
            "  ../share/velorin/data beside the program (an installed game).\n"
            "Save: StageData.dat stays in the working folder when the data is ./data;\n"
            "  otherwise it is kept in $XDG_DATA_HOME/velorin/ (~/.local/share/velorin/),\n"
-           "  or in the working folder when neither $XDG_DATA_HOME nor $HOME is set.\n";
+           "  or in the working folder when neither $XDG_DATA_HOME nor $HOME is set.\n"
+           "  A stage pack's progress is kept beside it as StageData-<hash>.dat.\n";
 }
 
 std::string GameOptions::VersionLine()

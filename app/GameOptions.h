@@ -1,5 +1,5 @@
 // The game's command line: velorin [--help] [--version] [--seed N]
-// [--lang ja|en] [--record FILE | --replay FILE]. Parse turns the
+// [--lang ja|en] [--stages FILE] [--record FILE | --replay FILE]. Parse turns the
 // arguments after the program name into options; main prints the usage, the
 // version or the error and picks the exit status. A new option is a field
 // here, a branch in Parse and a line in Usage.
@@ -15,13 +15,14 @@
 // The exit statuses of velorin.
 constexpr int ExitPlayed = 0;          // the game ran and ended, or --help / --version
 constexpr int ExitNoData = 1;          // no folder holds the game's data
-constexpr int ExitBadArguments = 2;    // an unknown option or a missing value
+constexpr int ExitBadArguments = 2;    // an unknown option, a missing value or a broken stage pack
 
 struct GameOptions {
     bool showHelp = false;       // print the usage on standard output and stop
     bool showVersion = false;    // print "Velorin <version>" and stop
     std::optional<std::uint64_t> seed;   // RandomInclusive's seed; the clock's when not given
     std::optional<Language> language;    // the texts' language; the system's when not given
+    std::string stagesFile;      // play this stage pack instead of the thirty stages
     std::string recordFile;      // write the input of every frame to this record
     std::string replayFile;      // play this record back instead of reading the devices
 

@@ -69,7 +69,7 @@ bool ReplaySaveFolder::Make(const std::optional<std::string>& progress, std::str
     previous = Game.SaveFolder;
     Game.SaveFolder = folder.string() + "/";
     std::string reason;
-    if (progress && !ReplaceFileContents((folder / ProgressFileName).string(), *progress, reason)) {
+    if (progress && !ReplaceFileContents((folder / Game.ProgressFile).string(), *progress, reason)) {
         error = "cannot put the record's progress file in " + folder.string() + ": " + reason;
         return false;
     }

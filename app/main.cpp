@@ -2,8 +2,10 @@
 #include "app/GameFolders.h"
 #include "app/GameLauncher.h"
 #include "app/GameOptions.h"
+#include "app/StagePackFile.h"
 #include "core/GameState.h"
 #include "platform/SystemLanguage.h"
+#include "play/StagesInPlay.h"
 
 #include <cstdio>
 
@@ -22,6 +24,18 @@ int main(int argc, char** argv)
     if (options->showVersion) {
         std::printf("%s\n", GameOptions::VersionLine().c_str());
         return ExitPlayed;
+    }
+
+    // A stage pack is read whole before anything starts: a broken one is
+    // refused with a line per problem.
+    if (!options->stagesFile.empty()) {
+        std::vector<std::string> problems;
+        std::shared_ptr<const StagePack> pack = ReadStagePackFile(options->stagesFile, problems);
+        if (!pack) {
+            for (const std::string& problem : problems) std::fprintf(stderr, "velorin: %s\n", problem.c_str());
+            return ExitBadArguments;
+        }
+        PlayStagePack(std::move(pack));
     }
 
     // The data is looked for before any window opens, so a game without its

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -18,6 +19,7 @@
 
 class PlayScene;
 class FreePlayScene;
+struct StagePack;
 
 constexpr Vec3 CameraStart{0.0f, 0.0f, -500.0f};   // where the 3D scenes put their camera
 constexpr Vec3 PlayerStart{-400.0f, 0.0f, 0.0f};   // where the piece and its rail head begin
@@ -39,6 +41,13 @@ struct GameValues {
     bool ExitNow = false;
     std::int32_t ClosingFade = 400;
     std::int32_t ExitStatus = 0;      // what the program returns: 1 when the progress could not be saved
+
+    // ---- the stages played: the thirty built-in ones unless a stage pack is
+    // played instead (PlayStagePack sets all three); the progress file is the
+    // pack's own, beside the game's
+    std::shared_ptr<const StagePack> Pack;          // null: the built-in stages
+    std::int32_t StagesInPlay = 30;
+    std::string ProgressFile = ProgressFileName;    // in SaveFolder
 
     // ---- progress
     std::int32_t StartStage = 0;

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int stageFactor = 256;
-constexpr int lastStage = 29;
 // Far more than any file the game writes, little enough to read at once.
 constexpr std::size_t readLimit = 16 * 1024 * 1024;
 
@@ -68,7 +67,7 @@ private:
 // the player's data folder.
 std::string ProgressPath()
 {
-    return Game.SaveFolder + ProgressFileName;
+    return Game.SaveFolder + Game.ProgressFile;
 }
 
 }  // namespace
@@ -111,6 +110,6 @@ void ReadProgressFile()
                      ProgressPath().c_str(), reason.c_str());
     std::int64_t stage = number.Value() / stageFactor;
     if (stage < 0) stage = 0;
-    if (stage > lastStage) stage = lastStage;
+    if (stage > Game.StagesInPlay - 1) stage = Game.StagesInPlay - 1;
     Game.StartStage = static_cast<std::int32_t>(stage);
 }

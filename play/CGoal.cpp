@@ -2,7 +2,6 @@
 
 #include "core/GameState.h"
 #include "assets/AssetLookup.h"
-#include "play/StageTable.h"
 
 namespace {
 
@@ -42,7 +41,7 @@ void CGoal::UpdatePlay()
             Game.CurrentStage += 1;
             Game.MusicVolume = musicVolume;
             Game.StageRebuild = true;
-            if (Game.CurrentStage == stageCount) {
+            if (Game.CurrentStage == Game.StagesInPlay) {
                 Game.CurrentStage = 0;
                 Game.SceneState = allClearedScene;
             }

@@ -6,7 +6,7 @@
 #include "play/CObstacle.h"
 #include "play/CPlayer.h"
 #include "play/DrawNumber.h"
-#include "play/StageTable.h"
+#include "play/StagesInPlay.h"
 
 #include <vector>
 
@@ -83,10 +83,8 @@ void PlayScene::BuildStage()
     goal = new CGoal(goalPosition);
     Game.BackgroundIndex = RandomIndex(Game.Backgrounds);
 
-    for (const StageObstacle& row : stageObstacleTable) {
-        if (row.stage != Game.CurrentStage) continue;
+    for (const StageObstacle& row : StageRows(Game.CurrentStage))
         field->Append(new CObstacle(row.x, row.y, row.z, row.pattern));
-    }
 
     // A retry keeps the running track; after a clear it was stopped, so one is drawn anew.
     if (SoundIsPlaying(HandleAt(Game.MusicTracks, Game.MusicIndex)) == 0) {
@@ -134,8 +132,8 @@ void PlayScene::Draw()
     field->DrawField();
     player->Draw();
 
-    // 4. The stage counter: 30 on the first stage, 1 on the last.
-    DrawNumber(stageCount - Game.CurrentStage, counterStep, counterX, counterY, counterScale,
+    // 4. The stage counter: 30 on the first stage, 1 on the last (a pack's count on its first).
+    DrawNumber(Game.StagesInPlay - Game.CurrentStage, counterStep, counterX, counterY, counterScale,
                Game.PlayAlpha);
 
     // 5. The caption above it.

@@ -24,7 +24,8 @@ std::string FrameProbe::StateJson(std::int64_t frame, double workMs)
 {
     const CPlayer* player = RunningPlayer();
     return "{\"frame\":" + std::to_string(frame) + ",\"scene\":" + std::to_string(Game.SceneState) +
-           ",\"stage\":" + std::to_string(Game.CurrentStage) + ",\"startStage\":" +
+           ",\"stage\":" + std::to_string(Game.CurrentStage) + ",\"stagesInPlay\":" +
+           std::to_string(Game.StagesInPlay) + ",\"startStage\":" +
            std::to_string(Game.StartStage) + ",\"progressFound\":" + (Game.ProgressFileFound ? "true" : "false") +
            ",\"language\":" + (Game.TextLanguage == Language::English ? "\"en\"" : "\"ja\"") +
            ",\"player\":" + PlayerJson(player) + ",\"head\":" + RailHeadJson(player) +

@@ -6,12 +6,15 @@
 // The texts are in the page's ?lang= language, else the browser's.
 // When the game ends the page says so, and whether the progress is kept.
 #include "app/ProgramEntry.h"
+#include "app/web/EditorSession.h"
 #include "app/web/FrameProbe.h"
 #include "core/GameState.h"
 #include "platform/PlatformBackend.h"
 #include "platform/SystemLanguage.h"
 #include "platform/web/BrowserCalls.h"
 #include "platform/web/WebBackend.h"
+#include "play/StagePackReader.h"
+#include "play/StagesInPlay.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +38,37 @@ WebTestHook ReadTestHook()
     if (seed >= 0) hook.seed = static_cast<std::uint64_t>(seed);
     hook.finishFrames = velorin_test_number("finishFrames") == 1;
     return hook;
+}
+
+// A text the page hands over in a block the caller frees.
+std::optional<std::string> PageText(char* text)
+{
+    if (!text) return std::nullopt;
+    std::string copy(text);
+    std::free(text);
+    return copy;
+}
+
+// The stage pack the page was given, read as the desktop reads a pack file;
+// false, the page told why, when it cannot be played.
+bool TakeStagePack()
+{
+    const std::optional<std::string> text = PageText(velorin_stages_text());
+    if (!text) return true;
+    const std::string name = PageText(velorin_stages_name()).value_or("the stage pack");
+    std::vector<std::string> problems;
+    std::optional<StagePack> pack = StagePackReader::Read(*text, name, problems);
+    if (!pack) {
+        std::string lines;
+        for (const std::string& problem : problems) {
+            std::fprintf(stderr, "velorin: %s\n", problem.c_str());
+            lines += problem + "\n";
+        }
+        velorin_stages_refused(lines.c_str());
+        return false;
+    }
+    PlayStagePack(std::make_shared<const StagePack>(std::move(*pack)));
+    return true;
 }
 
 // What the page tells the player about the progress once the game has ended:
@@ -73,13 +107,25 @@ int main()
     mkdir("/velorin", 0755);
     if (chdir("/velorin") != 0) std::fprintf(stderr, "velorin: no game folder in the page\n");
     const bool testing = velorin_test_active() != 0;
-    auto backend = std::make_unique<WebBackend>(ReadTestHook());
+    if (!TakeStagePack()) return 2;
+    EditorSession editor = EditorSession::FromPage();
+    WebTestHook hook = ReadTestHook();
+    // The editor's play and replay keep their progress out of the browser's
+    // storage; play's seed goes into its record (below 2^31, which the test
+    // hook's seed, and so the editor's replay, can take).
+    const bool editing = editor.GetMode() == EditorSession::Mode::Play || editor.GetMode() == EditorSession::Mode::Replay;
+    if (editing && !hook.seed) hook.seed = velorin_random_seed() & 0x7fffffffu;
+    const std::uint64_t seed = hook.seed.value_or(0);
+    auto backend = std::make_unique<WebBackend>(std::move(hook), editing ? "EditorPlay-unkept.dat" : Game.ProgressFile);
     WebBackend* const web = backend.get();
-    PlatformUseBackend(std::move(backend));
+    std::unique_ptr<PlatformBackend> prepared = editor.Prepare(std::move(backend), seed);
+    if (!prepared) return 2;
+    PlatformUseBackend(std::move(prepared));
     Game.TextLanguage = SystemLanguage();
     runningBackend = web;
     bool railLaid = false;
     const int status = RunProgram([&]() {
+        editor.AfterFrame();
         if (!testing) return true;
         // A benchmark may ask, at any time, for a long rail in the running stage.
         if (!railLaid) {

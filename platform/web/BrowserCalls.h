@@ -15,6 +15,13 @@ void velorin_wait(int mode);           // 0: the next animation frame; 1: the qu
 int velorin_read_keys(std::uint8_t* keys);                       // returns the mouse buttons
 int velorin_read_pad(std::uint8_t* buttons, float* axes);        // 0 none, 1 standard, 2 other
 
+// The page's touch controls (velorin_touch.js).
+void velorin_touch_init();
+// state: the steering finger held (0/1), its drag x and y, the canvas's
+// shorter side, the quit button (0/1); lifted: (milliseconds, farthest pixels)
+// of each touch lifted since the last read. Returns how many were lifted.
+int velorin_read_touch(double* state, double* lifted, int capacity);
+
 std::uint8_t* velorin_decode_image(const char* path, int* width, int* height);
 std::uint8_t* velorin_render_text(const char* text, int pixels, int colour, int edgeColour, int hasEdge,
                                   int* width, int* height, int* offset);
@@ -47,6 +54,19 @@ char* velorin_test_script();
 int velorin_test_seed();
 int velorin_test_number(const char* name);   // a whole number of the test hook's settings, or -1
 void velorin_report_frame(const char* json);
+
+// A stage pack the page was given (?stages=URL, #stages=DATA), fetched or
+// unpacked before the game started: its text and how to name it, or 0 for none.
+char* velorin_stages_text();
+char* velorin_stages_name();
+void velorin_stages_refused(const char* problems);  // the pack cannot be played: why, one line a problem
+
+// The stage editor's page (editor.html) opens the game with &edit=MODE&stage=N.
+int velorin_edit_mode();               // 0 the game, 1 preview the stage, 2 play it for its proof, 3 replay its proof
+int velorin_edit_stage();              // the stage (from 0), or -1
+char* velorin_edit_take_pack(int* stage);   // preview: the pack as edited since the last call and the stage to show, or 0
+void velorin_edit_proven(int stage, const char* stageHash, const char* record);  // the stage was cleared
+void velorin_edit_run_ended(int stage, int cleared);  // play or replay: the run on the stage cleared it (1) or failed (0)
 
 // What the page shows the player over the canvas.
 void velorin_file_missing(const char* path);       // a data file that gave no picture, model or sound

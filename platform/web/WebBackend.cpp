@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr const char* progressFileName = "StageData.dat";
 constexpr int canvasWidth = 1280;      // the canvas is the game's screen; the page's style scales it
 constexpr int canvasHeight = 720;
 // A line in the play scene's script and size, rasterised once at the end of
@@ -108,14 +107,14 @@ std::unique_ptr<PlatformBackend> CreateWebBackend(WebTestHook hook)
     return std::make_unique<WebBackend>(std::move(hook));
 }
 
-WebBackend::WebBackend(WebTestHook testHook)
+WebBackend::WebBackend(WebTestHook testHook, std::string progressFile)
     : hook(std::move(testHook)),
       voices(std::make_unique<PageVoices>()),
       page(std::make_unique<PageClock>()),
       text(std::make_unique<PageText>()),
       renderer(*this),
       sounds(*voices),
-      progress(progressFileName)
+      progress(std::move(progressFile))
 {
     if (hook.seed) PlatformSeedRandom(*hook.seed);
 }
@@ -139,6 +138,7 @@ int WebBackend::Init()
 {
     if (initialised) return 0;
     velorin_page_init();
+    velorin_touch_init();
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -419,7 +419,22 @@ void WebBackend::ReadPageInput()
     snapshot.padKind = velorin_read_pad(buttons, axes);
     for (int i = 0; i < 32; ++i) snapshot.padButtons[static_cast<std::size_t>(i)] = buttons[i] != 0;
     for (int i = 0; i < 6; ++i) snapshot.padAxes[static_cast<std::size_t>(i)] = axes[i];
+    ReadPageTouch(&snapshot.touch);
     input.Update(snapshot);
+}
+
+void WebBackend::ReadPageTouch(PageTouch* touch)
+{
+    constexpr int liftedCapacity = 8;
+    double state[5] = {};
+    double lifted[2 * liftedCapacity] = {};
+    const int count = velorin_read_touch(state, lifted, liftedCapacity);
+    touch->steering = state[0] != 0.0;
+    touch->dragX = state[1];
+    touch->dragY = state[2];
+    touch->shorterSide = state[3];
+    touch->quit = state[4] != 0.0;
+    for (int i = 0; i < count && i < liftedCapacity; ++i) touch->lifted.push_back({lifted[2 * i], lifted[2 * i + 1]});
 }
 
 InputState WebBackend::ScriptInput() const

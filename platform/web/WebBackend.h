@@ -40,7 +40,9 @@ struct WebTestHook {
 
 class WebBackend : public PlatformBackend, private GlSurface {
 public:
-    explicit WebBackend(WebTestHook hook = {});
+    // progressFile: the file of the working folder kept in the browser's
+    // storage (a stage pack keeps its own).
+    explicit WebBackend(WebTestHook hook = {}, std::string progressFile = "StageData.dat");
     ~WebBackend() override;
     WebBackend(const WebBackend&) = delete;
     WebBackend& operator=(const WebBackend&) = delete;
@@ -145,6 +147,7 @@ private:
     int SoundNow(const StreamedLoads::Request& request);
 
     void ReadPageInput();
+    static void ReadPageTouch(PageTouch* touch);
     InputState ScriptInput() const;
     InputState SampledScriptInput();      // and the script's direction keys sampled, as headless does
 

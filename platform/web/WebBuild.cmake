@@ -21,11 +21,21 @@ endforeach()
 # The simulator's input scripts drive the page in tests.
 list(APPEND WEB_SOURCES ${CMAKE_SOURCE_DIR}/platform/headless/InputScript.cpp
   ${CMAKE_SOURCE_DIR}/platform/headless/InputState.cpp ${CMAKE_SOURCE_DIR}/platform/headless/QuotedToken.cpp)
+# The stage editor's play records its input as a record does.
+foreach(name ForwardingBackend InputRecorder RecordHeader RecordWriter)
+  list(APPEND WEB_SOURCES ${CMAKE_SOURCE_DIR}/platform/replay/${name}.cpp)
+endforeach()
 
 add_executable(velorin ${WEB_SOURCES})
 target_include_directories(velorin PRIVATE ${CMAKE_SOURCE_DIR})
+# The version, for the records the stage editor's play makes.
+configure_file(${CMAKE_SOURCE_DIR}/app/GameVersion.h.in ${CMAKE_BINARY_DIR}/generated/GameVersion.h @ONLY)
+target_include_directories(velorin PRIVATE ${CMAKE_BINARY_DIR}/generated)
 set_target_properties(velorin PROPERTIES SUFFIX ".js")
 set(WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/velorin_library.js)
+# The touch controls' browser side; SHELL: keeps CMake from folding its
+# --js-library into the one before.
+set(WEB_TOUCH_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/velorin_touch.js)
 target_link_options(velorin PRIVATE
   ${VELORIN_WEB_OPT}
   -sASYNCIFY
@@ -34,12 +44,20 @@ target_link_options(velorin PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
   -sENVIRONMENT=web
-  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_velorin_page_closing']"
-  --js-library ${WEB_LIBRARY})
-set_property(TARGET velorin APPEND PROPERTY LINK_DEPENDS ${WEB_LIBRARY})
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_velorin_page_closing','_velorin_read_pack']"
+  "-sEXPORTED_RUNTIME_METHODS=['stringToUTF8','lengthBytesUTF8','UTF8ToString']"
+  --js-library ${WEB_LIBRARY}
+  "SHELL:--js-library ${WEB_TOUCH_LIBRARY}")
+set_property(TARGET velorin APPEND PROPERTY LINK_DEPENDS ${WEB_LIBRARY} ${WEB_TOUCH_LIBRARY})
 # The page itself, copied again whenever it changes (a change re-runs the
 # configuration), without linking the program again.
 configure_file(${CMAKE_SOURCE_DIR}/platform/web/velorin.html ${CMAKE_BINARY_DIR}/velorin.html COPYONLY)
+# The stage packs' link encoding, which the page loads beside the game.
+configure_file(${CMAKE_SOURCE_DIR}/platform/web/stage_link.js ${CMAKE_BINARY_DIR}/stage_link.js COPYONLY)
+# The stage editor, a page of its own that runs this game in a frame.
+foreach(name editor.html editor.js)
+  configure_file(${CMAKE_SOURCE_DIR}/platform/web/editor/${name} ${CMAKE_BINARY_DIR}/${name} COPYONLY)
+endforeach()
 
 # The data files beside the page, as they are, copied again on every build.
 add_custom_target(velorin_page_data ALL

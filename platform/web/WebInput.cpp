@@ -2,6 +2,9 @@
 
 #include "platform/StickReading.h"
 #include "platform/platform.h"
+#include "platform/web/TouchStick.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +22,7 @@ constexpr ButtonNumber standardButtons[] = {
 };
 constexpr int crossUp = 12, crossDown = 13, crossLeft = 14, crossRight = 15;
 constexpr int maximumRawButtons = 24;
+constexpr int confirmButton = 3;
 
 // Keys that never count as "any key": Caps Lock and the input-method keys,
 // which a player may touch without meaning to play.
@@ -29,6 +33,11 @@ constexpr int ignoredByAnyKey[] = {KeyCapsLock, 0x70, 0x79, 0x7B};
 void WebInput::Update(const PageInput& input)
 {
     page = input;
+    tapped = std::any_of(page.touch.lifted.begin(), page.touch.lifted.end(), [this](const LiftedTouch& touch) {
+        return IsTap(touch.durationMs, touch.farthest, page.touch.shorterSide);
+    });
+    // The quit button is a tap of Esc: down for this frame, as a key tapped between two frames is.
+    if (page.touch.quit) page.keys.set(static_cast<std::size_t>(KeyEscape));
     rules.SampleKeys([this](int key) { return IsKeyDown(key); });
 }
 
@@ -42,7 +51,6 @@ int WebInput::KeyIsDown(int key) const
 PadReport WebInput::Pad() const
 {
     PadReport pad;
-    if (page.padKind == 0) return pad;
     if (page.padKind == standardMapping) {
         if (page.padButtons[crossDown]) pad.cross |= PadDown;
         if (page.padButtons[crossLeft]) pad.cross |= PadLeft;
@@ -50,11 +58,15 @@ PadReport WebInput::Pad() const
         if (page.padButtons[crossUp]) pad.cross |= PadUp;
         for (const ButtonNumber& b : standardButtons)
             if (page.padButtons[b.standardIndex]) pad.buttons |= PadInput::ButtonBit(b.number);
-    } else {
+    } else if (page.padKind != 0) {
         for (int i = 0; i < maximumRawButtons; ++i)
             if (page.padButtons[i]) pad.buttons |= PadInput::ButtonBit(i + 1);
     }
-    ReadStick(page.padAxes[0], page.padAxes[1], &pad.stickX, &pad.stickY);
+    if (page.padKind != 0) ReadStick(page.padAxes[0], page.padAxes[1], &pad.stickX, &pad.stickY);
+    // A finger that steers stands in for the pad's stick; a tap is a press of the confirm button.
+    if (page.touch.steering)
+        TouchStick(page.touch.dragX, page.touch.dragY, page.touch.shorterSide, &pad.stickX, &pad.stickY);
+    if (tapped) pad.buttons |= PadInput::ButtonBit(confirmButton);
     return pad;
 }
 
@@ -80,9 +92,11 @@ int WebInput::AnyInputDown(int flags) const
         for (const int key : ignoredByAnyKey) pressed.reset(static_cast<std::size_t>(key));
         if (pressed.any()) return 1;
     }
-    if ((flags & InputPads) && page.padKind != 0) {
+    if (flags & InputPads) {
         const PadReport pad = Pad();
         if (PadInput::PadBits(pad) != 0 || pad.stickX != 0 || pad.stickY != 0) return 1;
+    }
+    if ((flags & InputPads) && page.padKind != 0) {
         if (page.padAxes[4] > triggerPressedShare || page.padAxes[5] > triggerPressedShare) return 1;
         int rx = 0, ry = 0;
         ReadStick(page.padAxes[2], page.padAxes[3], &rx, &ry);

@@ -224,7 +224,17 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleAsync(function() {
       return new Promise(function(resume) {
         if (mode === 0) {
-          requestAnimationFrame(function() { resume(); });
+          requestAnimationFrame(function frame() {
+            // The stage editor's preview may be paused (window.velorinEditor.paused),
+            // then let on by a frame at a time (steps).
+            const editor = window.velorinEditor;
+            if (editor && editor.paused && !(editor.steps > 0)) {
+              requestAnimationFrame(frame);
+              return;
+            }
+            if (editor && editor.paused) --editor.steps;
+            resume();
+          });
         } else {
           Velorin.channelWaiters.push(resume);
           Velorin.channel.port2.postMessage(0);
@@ -582,6 +592,53 @@ mergeInto(LibraryManager.library, {
   },
 
   // The test hook's seed, or -1 without one.
+  // The stage pack the page fetched or unpacked before the start
+  // (Module.stagesText, named Module.stagesName), in a block the caller frees, or 0.
+  velorin_stages_text__deps: ['$Velorin'],
+  velorin_stages_text: function() {
+    if (typeof Module['stagesText'] !== 'string') return 0;
+    return Velorin.toHeap(intArrayFromString(Module['stagesText']));
+  },
+
+  velorin_stages_name__deps: ['$Velorin'],
+  velorin_stages_name: function() {
+    if (typeof Module['stagesName'] !== 'string') return 0;
+    return Velorin.toHeap(intArrayFromString(Module['stagesName']));
+  },
+
+  velorin_stages_refused: function(problems) {
+    if (Module['onStagesRefused']) Module['onStagesRefused'](UTF8ToString(problems));
+  },
+
+  // The stage editor (editor.html) opens the game with #...&edit=preview|play|replay&stage=N.
+  velorin_edit_mode: function() {
+    return ({ preview: 1, play: 2, replay: 3 })[Module['editMode']] || 0;
+  },
+
+  velorin_edit_stage: function() {
+    return typeof Module['editStage'] === 'number' ? Module['editStage'] : -1;
+  },
+
+  // The preview's pack as the editor changed it (window.velorinEditor.pack,
+  // taken once), with the stage to show; 0 when nothing changed.
+  velorin_edit_take_pack__deps: ['$Velorin'],
+  velorin_edit_take_pack: function(stage) {
+    const editor = window.velorinEditor;
+    if (!editor || typeof editor.pack !== 'string') return 0;
+    const text = editor.pack;
+    editor.pack = null;
+    HEAP32[stage >> 2] = editor.stage | 0;
+    return Velorin.toHeap(intArrayFromString(text));
+  },
+
+  velorin_edit_proven: function(stage, hash, record) {
+    if (Module['onEditProven']) Module['onEditProven'](stage, UTF8ToString(hash), UTF8ToString(record));
+  },
+
+  velorin_edit_run_ended: function(stage, cleared) {
+    if (Module['onEditRunEnded']) Module['onEditRunEnded'](stage, cleared === 1);
+  },
+
   velorin_test_seed: function() {
     const test = window.velorinTest;
     return test && typeof test.seed === 'number' ? test.seed : -1;

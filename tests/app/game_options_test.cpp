@@ -189,4 +189,29 @@ TEST(GameProgram, RefusesAnUnknownLanguage)
     EXPECT_EQ(run.err.rfind("velorin: --lang takes ja or en, not 'de'\nUsage: velorin", 0), 0u) << run.err;
 }
 
+// A broken or missing stage pack stops the game before any window opens, a
+// line per problem; --stages needs its file.
+TEST(GameProgram, RefusesABrokenStagePackBeforeTheWindow)
+{
+    ScopedWorkDir dir;
+    WriteFileText("bad.txt", "velorin-stages 1\nname a\nauthor b\nstage\nGrow 0 0 0\nstage\nWander 0 -400\n");
+    const std::string game = std::string("env -u DISPLAY \"") + VELORIN_GAME + "\"";
+    const SimulatorRun run = RunProgramFile(game, "--stages bad.txt");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "velorin: bad.txt:5:10: expected nothing after x and y but a comment, not '0' (obstacles stand in "
+                       "the plane of the field: there is no z)\n"
+                       "velorin: bad.txt:7:10: y -400 is out of range: -300 to 300\n");
+
+    const SimulatorRun missing = RunProgramFile(game, "--stages none.txt");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err.rfind("velorin: cannot read the stage pack 'none.txt': ", 0), 0u) << missing.err;
+
+    std::string error;
+    EXPECT_FALSE(GameOptions::Parse(SplitWords("--stages"), error));
+    EXPECT_EQ(error, "option --stages needs a value");
+    const std::optional<GameOptions> options = GameOptions::Parse(SplitWords("--seed 3 --stages p.txt"), error);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->stagesFile, "p.txt");
+}
+
 }  // namespace

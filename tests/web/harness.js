@@ -64,8 +64,10 @@ function serve(root, faults = {}) {
 // (window.velorinTest): {seed, script, trace}. options: faults, the server's
 // (see serve; the session's faults may be changed, or deleted, as it runs),
 // viewport {width, height}, beforePage, a function run in the page before
-// any of its scripts, and query, the page address's query ("?lang=ja"). Returns the session: page, url, the console errors and
-// warnings seen, the errors nothing on the page caught (uncaught), faults and close().
+// any of its scripts, query, the page address's query ("?lang=ja"), and
+// pageName, the page opened (velorin.html unless given). Returns the session:
+// page, url, the console errors and warnings seen, the errors nothing on the
+// page caught (uncaught), faults and close().
 async function openGame(test = {}, options = {}) {
   if (!fs.existsSync(path.join(webDir, 'velorin.html')))
     throw new Error(`no web build in ${webDir}: run make web first`);
@@ -104,7 +106,7 @@ async function openGame(test = {}, options = {}) {
   });
   await page.evaluateOnNewDocument((hook) => { window.velorinTest = hook; }, test);
   if (options.beforePage) await page.evaluateOnNewDocument(options.beforePage);
-  const url = `http://127.0.0.1:${server.address().port}/velorin.html${options.query || ''}`;
+  const url = `http://127.0.0.1:${server.address().port}/${options.pageName || 'velorin.html'}${options.query || ''}`;
   await page.goto(url);
   return {
     page,

@@ -3,7 +3,8 @@
 // its field, piece, goal and caption drawn; a stroke with the arrow keys
 // reaches the goal zone (a key held through the page getting the focus back
 // does not); Esc saves, and after a reload the title offers Continue;
-// leaving the page in a stage saves too. Any console error fails the test.
+// leaving the page in a stage saves too. The touch controls stay out of
+// sight. Any console error fails the test.
 'use strict';
 
 const assert = require('node:assert');
@@ -51,6 +52,10 @@ test('loading, title, stage 0, a stroke to the goal, Esc, and Continue after a r
                                        'the title picture');
     title.save(path.join(shots, 'velorin-web-title.png'));
     assert.strictEqual((await state(page)).progressFound, false, 'a fresh browser has no progress');
+    // Without a touch screen the page shows no touch buttons.
+    const touchButtons = await page.evaluate(() => ['touch-quit', 'touch-fullscreen'].map(
+      (id) => getComputedStyle(document.getElementById(id)).display));
+    assert.deepStrictEqual(touchButtons, ['none', 'none'], 'touch buttons on a page without touch');
 
     // 3. New Start, then the rule screen, then stage 0.
     await press(page, 'Enter');
@@ -97,7 +102,9 @@ test('loading, title, stage 0, a stroke to the goal, Esc, and Continue after a r
     await page.keyboard.down('ArrowRight');
     const arrived = await waitForState(page, (s) => !s.head || s.head.state === RailArrived || s.scene !== Scene.play,
                                        'the rail head in the goal zone', 60000);
+    const stickShown = await page.evaluate(() => !document.getElementById('touch-layer').hidden);
     await page.keyboard.up('ArrowRight');
+    assert.strictEqual(stickShown, false, 'the touch stick is never drawn for the keyboard');
     assert.ok(arrived.head && arrived.head.state === RailArrived, `the rail reached the goal zone: ${JSON.stringify(arrived)}`);
     assert.ok(arrived.head.pieces > 200, 'the stroke laid its pieces on the way');
 

@@ -10,7 +10,9 @@
 #include "play/CObstacle.h"
 #include "play/CPlayer.h"
 #include "play/CRail.h"
+#include "play/PatternNames.h"
 #include "play/PlayScene.h"
+#include "play/StagePack.h"
 #include "tools/sim/RunProgressFile.h"
 #include "tools/sim/Simulation.h"
 #include "tools/sim/TraceWriter.h"
@@ -23,7 +25,6 @@
 
 namespace {
 
-constexpr int stageCount = 30;
 constexpr int stageFactor = 256;            // the progress file holds stage x 256
 
 // Scene numbers the autoplayer acts in.
@@ -46,15 +47,6 @@ constexpr int attemptsPerStage = 3;
 // A copy playing a candidate stops this long after the rail's end should have
 // been reached.
 constexpr std::int64_t verifySlack = 30;
-
-const char* const patternNames[] = {"Grow", "Shrink", "Burst", "Rise",     "Sink",   "Swing",
-                                    "Hop",  "Circuit", "Fountain", "Spark", "Wander", "Bounce"};
-
-std::string PatternName(std::int32_t pattern)
-{
-    if (pattern < 0 || pattern >= static_cast<std::int32_t>(std::size(patternNames))) return "pattern " + std::to_string(pattern);
-    return patternNames[pattern];
-}
 
 std::string Point(Vec3 p)
 {
@@ -130,15 +122,26 @@ Autoplayer::Outcome Autoplayer::Outcome::Decode(const std::string& report, const
 // ---------------------------------------------------------------- run
 
 Autoplayer::Autoplayer(const SimOptions& options, std::ostream& report)
-    : options(options), report(report), stages(stageCount)
+    : options(options), report(report), stages(StagesPlayed())
 {
+}
+
+int Autoplayer::AttemptsAt(int stage) const
+{
+    if (stage < 0 || static_cast<std::size_t>(stage) >= stages.size()) return 0;
+    return stages[static_cast<std::size_t>(stage)].attempts;
+}
+
+std::size_t Autoplayer::StagesPlayed() const
+{
+    return options.pack ? options.pack->stages.size() : static_cast<std::size_t>(stageCount);
 }
 
 int Autoplayer::Run(std::ostream* trace)
 {
     // The progress file the title reads: Continue then starts at the first
     // stage asked for, and every run starts from the same files.
-    if (!PutProgressFile(options.dir, std::to_string(options.firstStage * stageFactor), failure)) return 2;
+    if (!PutProgressFile(options.dir, options.progressFile, std::to_string(options.firstStage * stageFactor), failure)) return 2;
 
     started = std::chrono::steady_clock::now();
     std::optional<TraceWriter> writer;
@@ -168,9 +171,10 @@ int Autoplayer::Run(std::ostream* trace)
 
     // The run ended: by the game's own end, by a stage that could not be
     // cleared, or by the frame limit.
-    if (failure.empty() && !gameEnded) {
+    if (failure.empty() && !gameEnded && !(options.endWhenCleared && stagesDone)) {
         failure = "the run stopped after " + std::to_string(frames) + " frames (--frames) before the game ended";
-    } else if (failure.empty() && options.lastStage == stageCount - 1 && freePlayClears == 0) {
+    } else if (failure.empty() && !options.endWhenCleared && options.lastStage + 1 == static_cast<int>(StagesPlayed()) &&
+               freePlayClears == 0) {
         failure = "free play: no attempt was cleared";
     }
     ReportTotal(failure.empty());
@@ -210,6 +214,7 @@ bool Autoplayer::AfterFrame(HeadlessBackend&)
     if (scene == freePlayScene) WatchFreePlay();
     // A copy returns from here into its own run of the game.
     if (task != Task::Play) return true;
+    if (options.endWhenCleared && stagesDone) return false;
     return failure.empty() && frames < options.frames;
 }
 
@@ -342,10 +347,13 @@ void Autoplayer::PlanAttempt(int stage)
             break;
         }
         reason = "no stroke found round the obstacles within " + std::to_string(horizon) + " frames of the build";
+        const std::string touched = "the waiting piece is touched on frame " + std::to_string(seen->startTouched) +
+                                    ", before any stroke could be ridden";
+        // A piece touched before the first stroke could arrive ends the forecast before any plan.
+        if (seen->startTouched >= 0 && ride >= seen->startTouched) reason = touched;
         while (ride < seen->EndFrame()) {
             if (seen->startTouched >= 0 && ride >= seen->startTouched) {
-                reason = "the waiting piece is touched on frame " + std::to_string(seen->startTouched) +
-                         ", before any stroke could be ridden";
+                reason = touched;
                 break;
             }
             ++plans;
@@ -551,6 +559,11 @@ void Autoplayer::ReportTotal(bool complete)
 
 bool Autoplayer::WriteRecord(std::string& reason) const
 {
+    return WriteWholeFile(options.recordFile, RecordText(), reason);
+}
+
+std::string Autoplayer::RecordText() const
+{
     RecordHeader header;
     header.version = GameVersion;
     header.seed = options.seed;
@@ -558,8 +571,10 @@ bool Autoplayer::WriteRecord(std::string& reason) const
     header.progress = std::to_string(options.firstStage * stageFactor);
     header.loadingFrames = loadingFrames;
     std::ostringstream text;
-    text << "# The input velorin-sim --autoplay --stages " << options.firstStage << "-" << options.lastStage
+    text << "# The input velorin-sim --autoplay "
+         << (options.stagesFile.empty() ? "" : "--stages " + QuotedToken(options.stagesFile) + " ")
+         << "--stages " << options.firstStage << "-" << options.lastStage
          << " --seed " << options.seed << " made.\n"
          << header.ToText() << script.ToText();
-    return WriteWholeFile(options.recordFile, text.str(), reason);
+    return text.str();
 }

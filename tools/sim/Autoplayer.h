@@ -46,9 +46,14 @@ public:
 
     // The input made so far (the whole script once Run has returned).
     const InputScript& Script() const { return script; }
+    // The input made as a record: its header (the seed, the progress file it
+    // started from, the loading screen's length) and the script.
+    std::string RecordText() const;
     // Frames of the run itself, and frames the copies ran for the search.
     long long Frames() const { return frames; }
     long long SearchFrames() const { return searchFrames; }
+    // The attempts made at a stage (0-based) so far.
+    int AttemptsAt(int stage) const;
 
 private:
     // What this process does: the run itself, or one of its copies.
@@ -74,6 +79,7 @@ private:
     };
 
     bool AfterFrame(HeadlessBackend& backend);
+    std::size_t StagesPlayed() const;   // the thirty, or the pack's
     std::int64_t Now() const;           // the frame clock of the frame about to run
 
     // ---- the run

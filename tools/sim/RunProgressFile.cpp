@@ -19,14 +19,14 @@ std::string NotReplaceable(const std::string& path, const std::string& reason)
 
 }  // namespace
 
-std::string ProgressFilePath(const std::string& dir)
+std::string ProgressFilePath(const std::string& dir, const std::string& fileName)
 {
-    return (std::filesystem::path(dir) / ProgressFileName).string();
+    return (std::filesystem::path(dir) / fileName).string();
 }
 
-std::string ProgressFileProblem(const std::string& dir)
+std::string ProgressFileProblem(const std::string& dir, const std::string& fileName)
 {
-    const std::string path = ProgressFilePath(dir);
+    const std::string path = ProgressFilePath(dir, fileName);
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
         // Nothing there (or a link to nothing) is a file yet to be made.
@@ -40,11 +40,12 @@ std::string ProgressFileProblem(const std::string& dir)
     return NotReplaceable(path, "it is not a regular file");
 }
 
-bool PutProgressFile(const std::string& dir, const std::optional<std::string>& content, std::string& error)
+bool PutProgressFile(const std::string& dir, const std::string& fileName, const std::optional<std::string>& content,
+                     std::string& error)
 {
-    error = ProgressFileProblem(dir);
+    error = ProgressFileProblem(dir, fileName);
     if (!error.empty()) return false;
-    const std::string path = ProgressFilePath(dir);
+    const std::string path = ProgressFilePath(dir, fileName);
     std::string reason;
     if (content) {
         if (ReplaceFileContents(path, *content, reason)) return true;

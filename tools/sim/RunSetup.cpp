@@ -2,6 +2,7 @@
 
 #include "platform/headless/QuotedToken.h"
 #include "platform/FileIdentity.h"
+#include "app/StagePackFile.h"
 #include "tools/sim/RunProgressFile.h"
 
 #include <cerrno>
@@ -47,12 +48,38 @@ std::string ClashOf(const std::string& option, const std::string& path, const Si
 {
     const FileIdentity output(path);
     const std::string named = option + " " + QuotedToken(path);
-    if (output.Same(FileIdentity(ProgressFilePath(options.dir))))
+    if (output.Same(FileIdentity(ProgressFilePath(options.dir, options.progressFile))))
         return named + " is the progress file of the folder the game runs in";
     if (output.Inside(fs::path(options.dir) / "data")) return named + " is in the game's data/ folder";
+    if (!options.PackFile().empty() && output.Same(FileIdentity(options.PackFile())))
+        return named + " is the stage pack being played";
     if (!options.inputFile.empty() && output.Same(FileIdentity(options.inputFile)))
         return named + (options.replay ? " is the record being replayed" : " is the input script being read");
     return "";
+}
+
+// The pack the run plays, read whole: a broken one is refused with a line per
+// problem; an autoplay range must lie within its stages.
+bool ReadPack(SimOptions& options, std::string& error)
+{
+    if (options.PackFile().empty()) return true;
+    std::vector<std::string> problems;
+    options.pack = ReadStagePackFile(options.PackFile(), problems);
+    if (!options.pack) {
+        for (const std::string& problem : problems) error += (error.empty() ? "" : "\n") + problem;
+        return false;
+    }
+    options.progressFile = options.pack->ProgressFileName();
+    const int count = static_cast<int>(options.pack->stages.size());
+    if (!options.stagesGiven) {
+        options.lastStage = count - 1;
+    } else if (options.lastStage >= count) {
+        error = "--stages needs A-B with 0 <= A <= B <= " + std::to_string(count - 1) + " for the " +
+                std::to_string(count) + " stages of " + QuotedToken(options.PackFile()) + ", not " +
+                QuotedToken(std::to_string(options.firstStage) + "-" + std::to_string(options.lastStage));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -61,20 +88,21 @@ bool RunSetup::Prepare(SimOptions& options, std::string& error)
 {
     // 1. The folder, then what the run reads and writes: all before any file is touched.
     error = FolderProblem(options.dir);
-    if (!error.empty() || !ReadSimInput(options, input, error)) return false;
+    if (!error.empty() || !ReadPack(options, error) || !ReadSimInput(options, input, error)) return false;
     error = OutputProblem(options);
     if (error.empty()) error = RecordFolderProblem(options.recordFile);
     if (error.empty() && !options.noData) error = DataProblem(options.dir);
     if (!error.empty()) return false;
 
     // 2. The progress file a replay or the autoplay puts in place of the folder's.
-    if (!options.autoplay && !options.replay) return true;
+    const bool proving = !options.proveFile.empty() || !options.checkFile.empty();
+    if (!options.autoplay && !options.replay && !proving) return true;
     if (options.dirGiven) {
-        const bool replacesSave = options.autoplay || input.header.progressGiven;
-        error = replacesSave ? ProgressFileProblem(options.dir) : "";
+        const bool replacesSave = options.autoplay || proving || input.header.progressGiven;
+        error = replacesSave ? ProgressFileProblem(options.dir, options.progressFile) : "";
         if (!error.empty()) return false;
         if (options.replay && replacesSave)
-            notes.push_back("--replay replaces the progress file " + QuotedToken(ProgressFilePath(options.dir)) +
+            notes.push_back("--replay replaces the progress file " + QuotedToken(ProgressFilePath(options.dir, options.progressFile)) +
                             (input.header.progress ? " with the record's " + RecordHeader::QuoteProgress(input.header.progress)
                                                    : ": the record had none, so it is removed"));
         return true;

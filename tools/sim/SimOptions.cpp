@@ -2,13 +2,19 @@
 #include "platform/ParseNumber.h"
 
 #include "platform/SystemLanguage.h"
+#include "play/StagePackReader.h"
 #include "platform/headless/QuotedToken.h"
 
 #include <charconv>
 
 namespace {
 
-constexpr int stageCount = 30;
+
+// A --stages value that names a pack file rather than stages.
+bool NamesAPackFile(const std::string& value)
+{
+    return value.find_first_of("./") != std::string::npos;
+}
 
 // "A-B" or a single stage "A", both within 0..29 and A <= B.
 bool ParseStages(const std::string& text, int& first, int& last)
@@ -21,19 +27,20 @@ bool ParseStages(const std::string& text, int& first, int& last)
     } else if (!ParseNumber(view.substr(0, dash), first) || !ParseNumber(view.substr(dash + 1), last)) {
         return false;
     }
-    return first >= 0 && last < stageCount && first <= last;
+    return first >= 0 && last < static_cast<int>(StagePackReader::maxStages) && first <= last;
 }
 
 bool TakesValue(const std::string& name)
 {
     return name == "--dir" || name == "--seed" || name == "--frames" || name == "--input" ||
            name == "--trace" || name == "--stages" || name == "--record" || name == "--replay" ||
-           name == "--lang";
+           name == "--lang" || name == "--prove" || name == "--check";
 }
 
 bool NamesAPath(const std::string& name)
 {
-    return name == "--dir" || name == "--input" || name == "--trace" || name == "--record" || name == "--replay";
+    return name == "--dir" || name == "--input" || name == "--trace" || name == "--record" || name == "--replay" ||
+           name == "--prove" || name == "--check";
 }
 
 }  // namespace
@@ -41,7 +48,7 @@ bool NamesAPath(const std::string& name)
 std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& arguments, std::string& error)
 {
     SimOptions options;
-    bool stagesGiven = false;
+    bool& stagesGiven = options.stagesGiven;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
         if (name == "--help" || name == "-h") {
@@ -96,8 +103,20 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& argu
                 return std::nullopt;
             }
             options.language = *language;
+        } else if (name == "--stages" && NamesAPackFile(value)) {
+            if (!options.stagesFile.empty()) {
+                error = "give one stage pack with --stages";
+                return std::nullopt;
+            }
+            options.stagesFile = value;
+        } else if (name == "--prove" || name == "--check") {
+            if (!options.proveFile.empty() || !options.checkFile.empty()) {
+                error = "give one of --prove and --check, once";
+                return std::nullopt;
+            }
+            (name == "--prove" ? options.proveFile : options.checkFile) = value;
         } else if (name == "--stages") {
-            if (!ParseStages(value, options.firstStage, options.lastStage)) {
+            if (stagesGiven || !ParseStages(value, options.firstStage, options.lastStage)) {
                 error = "--stages needs A-B with 0 <= A <= B <= 29, not " + QuotedToken(value);
                 return std::nullopt;
             }
@@ -105,6 +124,19 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& argu
         } else {
             options.recordFile = value;
         }
+    }
+    // Without a pack the range is of the thirty stages; a pack's is checked once it is read.
+    if (stagesGiven && options.stagesFile.empty() && options.lastStage >= stageCount) {
+        error = "--stages needs A-B with 0 <= A <= B <= 29, not " + QuotedToken(std::to_string(options.firstStage) + "-" +
+                                                                         std::to_string(options.lastStage));
+        return std::nullopt;
+    }
+    const bool proving = !options.proveFile.empty() || !options.checkFile.empty();
+    if (proving && (options.autoplay || !options.inputFile.empty() || !options.stagesFile.empty() || stagesGiven ||
+                    !options.recordFile.empty() || !options.traceFile.empty())) {
+        error = std::string(!options.proveFile.empty() ? "--prove" : "--check") +
+                " takes only --dir, --seed, --frames, --lang and --no-data";
+        return std::nullopt;
     }
     if (!options.autoplay && (stagesGiven || !options.recordFile.empty())) {
         error = std::string(stagesGiven ? "--stages" : "--record") + " works only with --autoplay";
@@ -123,6 +155,8 @@ const char* SimOptions::Usage()
            "                   [--no-data] [--lang ja|en]\n"
            "       velorin-sim --autoplay [--stages A-B] [--record FILE] [--dir DIR] [--seed N] [--frames N]\n"
            "                   [--trace FILE] [--no-data] [--lang ja|en]\n"
+           "       velorin-sim --prove FILE | --check FILE [--dir DIR] [--seed N] [--no-data]\n"
+           "Either of the first two takes --stages FILE to play a stage pack instead of the thirty stages.\n"
            "Runs the game on the headless backend as fast as the machine allows and writes a trace of every\n"
            "frame as JSON lines.\n"
            "  --dir DIR      the folder the game runs in (its data/ and StageData.dat); default: this one,\n"
@@ -139,7 +173,13 @@ const char* SimOptions::Usage()
            "  --lang ja|en   the language of the game's texts (default ja, whatever the locale)\n"
            "  --autoplay     play by itself; --stages A-B (0..29) the stages to clear, --record FILE the input\n"
            "                 it made, as a record\n"
+           "  --stages FILE  play the stage pack in FILE (a value with a '.' or a '/'; docs/stage-packs.md);\n"
+           "                 with --autoplay, --stages A-B then counts the pack's stages\n"
+           "  --prove FILE   let the automatic player clear each stage of the pack in FILE and write the input\n"
+           "                 that did into it, as a proof; a line per stage, status 1 when one is not proven\n"
+           "  --check FILE   replay the pack's proofs: a line per stage, status 1 when one does not hold\n"
            "  --no-data      run even though the folder has no data/ (every file then fails to load)\n"
-           "Exit status: 0 a normal end, 1 a stage not cleared, a failed save, or a trace or record that\n"
-           "could not be written once the game ran, 2 bad arguments, a broken script or a missing file or folder.\n";
+           "Exit status: 0 a normal end, 1 a stage not cleared (or not proven, or a proof that does not hold), a\n"
+           "failed save, or a trace or record that could not be written once the game ran, 2 bad arguments, a\n"
+           "broken script or pack, or a missing file or folder.\n";
 }

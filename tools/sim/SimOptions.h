@@ -3,7 +3,13 @@
 //               [--no-data] [--lang ja|en]
 //   velorin-sim --autoplay [--stages A-B] [--record FILE] [--dir DIR] [--seed N] [--frames N]
 //               [--trace FILE] [--no-data] [--lang ja|en]
+//   velorin-sim --prove FILE | --check FILE [--dir DIR] [--seed N] [--no-data]
 //   velorin-sim --help
+// --stages FILE (any value with a '.' or a '/') plays the stage pack in FILE
+// instead of the thirty stages, with or without --autoplay; --stages A-B
+// (digits) is the autoplay's range of stages. --prove FILE has the automatic
+// player clear each stage of the pack and writes the input that did into the
+// pack; --check FILE replays those proofs.
 // --autoplay lets the automatic player make the input instead of a script;
 // it reports one line per stage on standard output and writes the trace only
 // when --trace names a file. --replay runs an input record like --input, with
@@ -17,8 +23,10 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "core/GameState.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +48,21 @@ struct SimOptions {
     int firstStage = 0;             // autoplay: the stages to clear, 0-based, inclusive
     int lastStage = 29;
     std::string recordFile;         // autoplay: where the input it made is written
+    bool stagesGiven = false;       // --stages A-B was given
+    bool endWhenCleared = false;    // autoplay: the run ends once its last stage is cleared
+
+    // ---- stage packs
+    std::string stagesFile;         // --stages FILE: the pack played instead of the thirty stages
+    std::string proveFile;          // --prove FILE
+    std::string checkFile;          // --check FILE
+    std::shared_ptr<const StagePack> pack;       // the pack read (RunSetup); null: the thirty stages
+    std::string progressFile = ProgressFileName; // the progress file of the stages played
+
+    // The pack file the run reads, whichever option named it; empty: none.
+    const std::string& PackFile() const
+    {
+        return !stagesFile.empty() ? stagesFile : !proveFile.empty() ? proveFile : checkFile;
+    }
 
     // Parses the arguments after the program name; on error returns nothing
     // and sets error to a one-line message naming the problem.

@@ -8,6 +8,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/QuotedToken.h"
 #include "platform/replay/RecordHeader.h"
+#include "play/StagesInPlay.h"
 #include "tools/sim/RunProgressFile.h"
 #include "tools/sim/TraceWriter.h"
 
@@ -67,7 +68,7 @@ SimResult RunSimulation(const SimOptions& options, const SimInput& input, std::o
         if (header.seed && !options.seedGiven) run.seed = *header.seed;
         if (!header.seed && !options.seedGiven) warnings.push_back("the record names no seed: seed " + std::to_string(run.seed));
         std::string error;
-        if (header.progressGiven && !PutProgressFile(options.dir, header.progress, error)) return Failure(error);
+        if (header.progressGiven && !PutProgressFile(options.dir, options.progressFile, header.progress, error)) return Failure(error);
     }
     if (!header.version.empty() && header.version != GameVersion)
         warnings.push_back("the record was made by Velorin " + header.version + ", this is " + GameVersion +
@@ -134,6 +135,7 @@ SimResult RunGame(const SimOptions& options, const std::optional<InputScript>& s
 
     Game.Reset();
     Game.TextLanguage = options.language;
+    PlayStagePack(options.pack);
     auto* backend = new HeadlessBackend(options.seed);
     if (script) backend->SetInputScript(*script);
     // The loader thread shows the logo while the music loads, then fades it out:

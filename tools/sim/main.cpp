@@ -3,9 +3,12 @@
 // with --autoplay, played by the automatic player.
 #include "platform/headless/QuotedToken.h"
 #include "tools/sim/Autoplayer.h"
+#include "tools/sim/PackProver.h"
+#include "tools/sim/ProofChecker.h"
 #include "tools/sim/RunSetup.h"
 #include "tools/sim/Simulation.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,9 +20,15 @@ namespace {
 constexpr int badArguments = 2;
 constexpr int failedAfterTheRun = 1;
 
+// Each line of the message on a line of its own (a broken pack has one a problem).
 void Say(const std::string& message)
 {
-    std::fprintf(stderr, "velorin-sim: %s\n", message.c_str());
+    std::size_t start = 0;
+    do {
+        const std::size_t end = std::min(message.find('\n', start), message.size());
+        std::fprintf(stderr, "velorin-sim: %.*s\n", static_cast<int>(end - start), message.c_str() + start);
+        start = end + 1;
+    } while (start < message.size());
 }
 
 int Refuse(const std::string& message)
@@ -43,6 +52,20 @@ int main(int argc, char** argv)
     RunSetup setup;
     if (!setup.Prepare(*options, error)) return Refuse(error);
     for (const std::string& note : setup.Notes()) Say(note);
+
+    // Proving and checking report a line a stage on standard output and write no trace.
+    if (!options->proveFile.empty()) {
+        PackProver prover(*options, std::cout);
+        const int status = prover.Run();
+        if (status != 0) Say(prover.Failure());
+        return status;
+    }
+    if (!options->checkFile.empty()) {
+        ProofChecker checker(*options, std::cout);
+        const int status = checker.Run();
+        if (status != 0) Say(checker.Failure());
+        return status;
+    }
 
     // Autoplay reports on standard output, so its trace goes only to a file.
     std::ofstream file;

@@ -25,6 +25,25 @@ PageInput Pad(std::initializer_list<int> buttons, float x = 0.0f, float y = 0.0f
     return input;
 }
 
+// A finger dragging (dx, dy) page pixels on a canvas whose shorter side is 400.
+PageInput Finger(double dx, double dy)
+{
+    PageInput input;
+    input.touch.steering = true;
+    input.touch.dragX = dx;
+    input.touch.dragY = dy;
+    input.touch.shorterSide = 400.0;
+    return input;
+}
+
+// A touch lifted since the last frame, after durationMs, having strayed farthest pixels.
+PageInput Lifted(PageInput input, double durationMs, double farthest)
+{
+    input.touch.shorterSide = 400.0;
+    input.touch.lifted.push_back({durationMs, farthest});
+    return input;
+}
+
 struct StickCase {
     const char* name;
     PageInput input;
@@ -44,6 +63,25 @@ TEST(WebInput, StickAndDirections)
         {"StickFullRight", Pad({}, 1.0f, 0.0f), 1000, 0, PadRight},
         {"StickPastHalfSetsBits", Pad({}, 0.0f, -0.7f), 0, -606, PadUp},
         {"StickShortOfHalf", Pad({}, 0.5f, 0.0f), 343, 0, 0},
+        // A finger reads as the stick pushed as far: the rim is a drag of 48 pixels.
+        {"FingerHalfWay", Finger(24, 0), 343, 0, 0},
+        {"FingerPastHalfSetsBits", Finger(0, -33.6), 0, -606, PadUp},
+        {"FingerInDeadZone", Finger(-10, 0), 0, 0, 0},
+        {"FingerStandsInForThePadsStick", [] {
+             PageInput input = Finger(0, 48);
+             input.padKind = standardMapping;
+             input.padAxes[0] = -1.0f;
+             return input;
+         }(), 0, 1000, PadDown},
+        {"ArrowKeyOverFinger", [] {
+             PageInput input = Finger(-48, 0);
+             input.keys.set(KeyRight);
+             return input;
+         }(), 1000, 0, PadRight | PadLeft},
+        {"TapConfirms", Lifted(PageInput{}, 90, 2), 0, 0, PadConfirm},
+        {"SecondFingerTapsWhileTheFirstSteers", Lifted(Finger(48, 0), 90, 2), 1000, 0, PadRight | PadConfirm},
+        {"LongTouchDoesNotConfirm", Lifted(PageInput{}, 600, 2), 0, 0, 0},
+        {"StrokeDoesNotConfirm", Lifted(PageInput{}, 90, 30), 0, 0, 0},
     };
     for (const StickCase& c : cases) {
         WebInput input;
@@ -110,6 +148,29 @@ TEST(WebInput, AnyInputIgnoresCapsLock)
     EXPECT_EQ(input.AnyInputDown(InputPads), 0);
     input.Update(Pad({1}));
     EXPECT_EQ(input.AnyInputDown(InputPads), 1);
+}
+
+// A tap presses confirm for one frame; the quit button is Esc for one frame;
+// a finger at rest is no input, a tap or a drag past the dead zone is.
+TEST(WebInput, TouchTapsAndQuitLastOneFrame)
+{
+    WebInput input;
+    input.Update(Finger(5, 5));
+    EXPECT_EQ(input.AnyInputDown(InputKeys | InputPads | InputMouse), 0) << "a finger at rest";
+    input.Update(Lifted(PageInput{}, 90, 5));
+    EXPECT_EQ(input.PadButtons(InputKeyboardAndPad1), PadConfirm);
+    EXPECT_EQ(input.AnyInputDown(InputPads), 1) << "a tap passes the rule screen";
+    input.Update(PageInput{});
+    EXPECT_EQ(input.PadButtons(InputKeyboardAndPad1), 0) << "the frame after the tap";
+    input.Update(Finger(0, 30));
+    EXPECT_EQ(input.AnyInputDown(InputPads), 1) << "a drag";
+
+    PageInput quit;
+    quit.touch.quit = true;
+    input.Update(quit);
+    EXPECT_EQ(input.KeyIsDown(KeyEscape), 1);
+    input.Update(PageInput{});
+    EXPECT_EQ(input.KeyIsDown(KeyEscape), 0);
 }
 
 TEST(WebInput, KeyboardAloneDoesNotReadThePad)

@@ -1,0 +1,161 @@
+#include "app/web/EditorSession.h"
+
+#include "GameVersion.h"
+#include "core/GameState.h"
+#include "core/ProgressFile.h"
+#include "platform/replay/InputRecorder.h"
+#include "platform/replay/RecordHeader.h"
+#include "platform/web/BrowserCalls.h"
+#include "play/CGoal.h"
+#include "play/PlayScene.h"
+#include "play/StagePack.h"
+#include "play/StagePackReader.h"
+#include "play/StagesInPlay.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+constexpr int titleCreation = 1;
+constexpr int playCreation = 5;
+constexpr int playScene = 6;
+constexpr int stageFactor = 256;
+// The record lives in the page's memory; the writer hands it over once a
+// second of frames, so a little after the clear every frame of it is there.
+constexpr const char* recordPath = "/tmp/editor-play.rec";
+constexpr std::int64_t framesAfterClear = 90;
+
+// The record as written so far. Its loading line says unknown: the page's
+// loading screen runs as a fiber on the one thread, so the recorder cannot
+// tell its frames from the game's; a replay then keeps its own loading screen,
+// which lasts as many frames as the page's (the page's threads take turns as
+// the simulator's do).
+std::string RecordText(const char* path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string text;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.rfind("# loading:", 0) == 0) line = "# loading: unknown";
+        text += line + "\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+EditorSession EditorSession::FromPage()
+{
+    EditorSession session;
+    const int mode = velorin_edit_mode();
+    session.mode = mode == 1 ? Mode::Preview : mode == 2 ? Mode::Play : mode == 3 ? Mode::Replay : Mode::None;
+    const int stages = Game.Pack ? static_cast<int>(Game.Pack->stages.size()) : 0;
+    const int stage = velorin_edit_stage();
+    session.stage = stage >= 0 && stage < stages ? stage : 0;
+    return session;
+}
+
+std::unique_ptr<PlatformBackend> EditorSession::Prepare(std::unique_ptr<PlatformBackend> backend, std::uint64_t seed)
+{
+    if (mode != Mode::Play && mode != Mode::Replay) return backend;
+    // Continue starts at the stage, as in a proof made by the simulator (whose
+    // record says so in its header).
+    RecordHeader header;
+    header.version = GameVersion;
+    header.seed = seed;
+    header.progressGiven = true;
+    std::remove(Game.ProgressFile.c_str());
+    if (stage > 0) {
+        if (!WriteProgressFile(stage * stageFactor)) {
+            velorin_start_failed("the stage editor could not set the stage to play");
+            return nullptr;
+        }
+        header.progress = std::to_string(stage * stageFactor);
+    }
+    if (mode == Mode::Replay) return backend;
+    auto wrapped = std::make_unique<InputRecorder>(std::move(backend));
+    std::string error;
+    if (!wrapped->Open(recordPath, header, error)) {
+        velorin_start_failed(error.c_str());
+        return nullptr;
+    }
+    recorder = wrapped.get();
+    return wrapped;
+}
+
+void EditorSession::AfterFrame()
+{
+    if (mode == Mode::Preview) {
+        TakeEditedPack();
+        if (Game.SceneState == titleCreation) {
+            // Straight from the loading screen to the stage.
+            Game.StartStage = stage;
+            Game.SceneState = playCreation;
+        }
+    }
+    if (mode == Mode::Play) WatchForClear();
+    if (mode == Mode::Replay) WatchReplay();
+}
+
+void EditorSession::WatchReplay()
+{
+    if (reported) return;
+    const PlayScene* scene = Game.CurrentPlayScene;
+    if (Game.SceneState == playScene && scene && scene->goal && !Game.StageRebuild) {
+        clearedFrames = 0;   // the replay has reached a stage
+        if (Game.CurrentStage != stage || scene->goal->state == GoalState::Failed) {
+            reported = true;
+            velorin_edit_run_ended(stage, 0);
+        } else if (scene->goal->state == GoalState::Cleared) {
+            reported = true;
+            velorin_edit_run_ended(stage, 1);
+        }
+    } else if (clearedFrames >= 0 || Game.ExitNow) {
+        // Play ended, or went elsewhere, before the stage was cleared.
+        reported = true;
+        velorin_edit_run_ended(stage, 0);
+    }
+}
+
+void EditorSession::TakeEditedPack()
+{
+    int wanted = 0;
+    char* text = velorin_edit_take_pack(&wanted);
+    if (!text) return;
+    std::vector<std::string> problems;
+    std::optional<StagePack> pack = StagePackReader::Read(text, "the edited pack", problems);
+    std::free(text);
+    // The editor writes valid packs only; one that is not keeps the stage shown.
+    if (!pack || wanted < 0 || wanted >= static_cast<int>(pack->stages.size())) return;
+    PlayStagePack(std::make_shared<const StagePack>(std::move(*pack)));
+    stage = wanted;
+    Game.StartStage = stage;
+    if (Game.SceneState == playScene) {
+        // The stage is built again from its new rows on the next frame.
+        Game.CurrentStage = stage;
+        Game.StageRebuild = true;
+    }
+}
+
+void EditorSession::WatchForClear()
+{
+    if (reported) return;
+    if (clearedFrames >= 0) {
+        if (++clearedFrames < framesAfterClear) return;
+        reported = true;
+        const std::string record = RecordText(recordPath);
+        velorin_edit_proven(stage, Game.Pack->StageHash(stage).c_str(), record.c_str());
+        return;
+    }
+    const PlayScene* scene = Game.CurrentPlayScene;
+    if (Game.SceneState != playScene || !scene || !scene->goal || Game.StageRebuild || Game.CurrentStage != stage) return;
+    if (scene->goal->state == GoalState::Cleared) clearedFrames = 0;
+    if (scene->goal->state == GoalState::Failed) {
+        // A proof is one run that clears the stage at the first try, as a
+        // replay checks it: this record can no longer be one.
+        reported = true;
+        velorin_edit_run_ended(stage, 0);
+    }
+}

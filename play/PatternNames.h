@@ -1,0 +1,18 @@
+// The twelve movement patterns by the names players and level designers use
+// ("Grow", "Shrink", ... "Bounce"), in the order of their numbers: the names a
+// stage pack is written in, and the ones reports print.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The pattern's name; "pattern N" for a number that is none of the twelve.
+std::string PatternName(std::int32_t pattern);
+
+// The pattern of that exact name (case matters), or nothing.
+std::optional<std::int32_t> PatternNamed(std::string_view name);
+
+// "Grow, Shrink, Burst, ..., Bounce": every name, for a message.
+std::string PatternNameList();

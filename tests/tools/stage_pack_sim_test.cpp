@@ -1,0 +1,127 @@
+// velorin-sim with stage packs over the real artwork: a two-stage pack played
+// through to the all-stages-cleared scene with its progress kept apart from
+// the game's; --prove on a pack with one winnable and one impossible stage;
+// --check on its proofs, before and after an edit; a broken pack refused.
+#include "support/SimulatorRun.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string packHead = "velorin-stages 1\nname Two\nauthor Tests\n";
+// Stage 1 is easy; on stage 2 an obstacle stands on the waiting piece.
+const std::string easyStage = "stage\nGrow 0 250\n";
+const std::string impossibleStage = "stage\nShrink -400 0   # on the piece\n";
+
+class StagePackSimulator : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fs::exists(GameDataFolder())) << "the simulator plays on the game's own data/";
+    }
+
+    // The single file whose name starts with StageData- in the folder.
+    static std::string PackProgressFile()
+    {
+        std::string found;
+        for (const fs::directory_entry& entry : fs::directory_iterator("."))
+            if (entry.path().filename().string().rfind("StageData-", 0) == 0) found = entry.path().filename().string();
+        return found;
+    }
+
+    ScopedWorkDir dir{GameDataFolder()};
+};
+
+TEST_F(StagePackSimulator, TwoStagePackPlaysToTheClearedSceneWithItsOwnProgress)
+{
+    WriteFileText("StageData.dat", "1024");   // the game's own progress: stage 5
+    WriteFileText("two.txt", packHead + easyStage + "stage\nRise 0 0\n");
+    const SimulatorRun run = RunSimulatorProgram("--autoplay --dir . --stages two.txt --seed 4 --trace t.txt");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("total: 2 of 2 stages cleared"), std::string::npos) << run.out;
+
+    // The stages played are the pack's two, then the all-stages-cleared scene.
+    std::istringstream trace(ReadFileText("t.txt"));
+    long lastStagePlayed = -1;
+    bool clearedScene = false;
+    for (std::string line; std::getline(trace, line);) {
+        const long scene = NumberAfter(line, "scene");
+        if (scene == 6) lastStagePlayed = std::max(lastStagePlayed, NumberAfter(line, "stage"));
+        if (scene == 8) clearedScene = true;
+    }
+    EXPECT_EQ(lastStagePlayed, 1);
+    EXPECT_TRUE(clearedScene);
+
+    // The game's save is untouched; the pack's is beside it.
+    EXPECT_EQ(ReadFileText("StageData.dat"), "1024");
+    const std::string packSave = PackProgressFile();
+    ASSERT_FALSE(packSave.empty());
+    EXPECT_EQ(packSave.size(), std::string("StageData-0123456789abcdef.dat").size()) << packSave;
+    EXPECT_EQ(ReadFileText(packSave), "0");   // quit at the title after free play
+}
+
+TEST_F(StagePackSimulator, ProveFindsTheWinnableStageAndCheckFollowsEdits)
+{
+    WriteFileText("pack.txt", "# two stages\n" + packHead + easyStage + impossibleStage);
+    const SimulatorRun prove = RunSimulatorProgram("--prove pack.txt");
+    EXPECT_EQ(prove.status, 1) << prove.out << prove.err;
+    EXPECT_EQ(prove.out.rfind("stage 1: proven in 1 attempt\nstage 2: not proven: the waiting piece is touched", 0), 0u)
+        << prove.out;
+    EXPECT_EQ(prove.err, "velorin-sim: 1 of 2 stages not proven\n");
+    const std::string proven = ReadFileText("pack.txt");
+    EXPECT_EQ(proven.rfind("# two stages\n" + packHead + easyStage + impossibleStage + "\nproof 1 ", 0), 0u) << proven;
+
+    const SimulatorRun check = RunSimulatorProgram("--check pack.txt");
+    EXPECT_EQ(check.status, 1) << check.err;
+    EXPECT_EQ(check.out.rfind("stage 1: holds (cleared on frame ", 0), 0u) << check.out;
+    EXPECT_NE(check.out.find("\nstage 2: no proof (velorin-sim --prove writes one)\n"), std::string::npos) << check.out;
+
+    // Making stage 2 winnable leaves stage 1's proof holding; moving stage 1's
+    // obstacle breaks it, even though the old input might still get through.
+    std::string edited = proven;
+    edited.replace(edited.find("Shrink -400 0"), 13, "Grow 0 -250  ");
+    WriteFileText("pack.txt", edited);
+    EXPECT_EQ(RunSimulatorProgram("--check pack.txt").out.rfind("stage 1: holds", 0), 0u);
+    edited.replace(edited.find("Grow 0 250"), 10, "Grow 0 260");
+    WriteFileText("pack.txt", edited);
+    const SimulatorRun after = RunSimulatorProgram("--check pack.txt");
+    EXPECT_EQ(after.status, 1);
+    EXPECT_EQ(after.out.rfind("stage 1: does not hold: the stage was changed after it was proven\n", 0), 0u) << after.out;
+
+    // Proved again, both hold.
+    ASSERT_EQ(RunSimulatorProgram("--prove pack.txt").status, 0);
+    const SimulatorRun again = RunSimulatorProgram("--check pack.txt");
+    EXPECT_EQ(again.status, 0) << again.out << again.err;
+}
+
+TEST_F(StagePackSimulator, BrokenPackIsRefusedBeforeTheRunWithALineAProblem)
+{
+    WriteFileText("bad.txt", packHead + "stage\nRize 0 0\nGrow 600 0\n");
+    const SimulatorRun run = RunSimulatorProgram("--stages bad.txt --dir . --trace t.txt");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "velorin-sim: bad.txt:5:1: expected a pattern name (Grow, Shrink, Burst, Rise, Sink, Swing, Hop, Circuit, "
+              "Fountain, Spark, Wander, Bounce) or 'stage', not 'Rize'\n"
+              "velorin-sim: bad.txt:6:6: x 600 is out of range: -500 to 500\n");
+    EXPECT_FALSE(fs::exists("t.txt"));
+
+    // The automatic player's range counts the pack's stages.
+    WriteFileText("two.txt", packHead + easyStage + easyStage);
+    const SimulatorRun range = RunSimulatorProgram("--autoplay --stages two.txt --stages 0-2");
+    EXPECT_EQ(range.status, 2);
+    EXPECT_EQ(range.err, "velorin-sim: --stages needs A-B with 0 <= A <= B <= 1 for the 2 stages of 'two.txt', not '0-2'\n");
+
+    // Nothing the run writes may land on the pack.
+    const SimulatorRun onThePack = RunSimulatorProgram("--autoplay --stages two.txt --record two.txt");
+    EXPECT_EQ(onThePack.status, 2);
+    EXPECT_EQ(onThePack.err, "velorin-sim: --record 'two.txt' is the stage pack being played\n");
+}
+
+}  // namespace
