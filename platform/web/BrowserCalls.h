@@ -69,6 +69,7 @@ void velorin_edit_proven(int stage, const char* stageHash, const char* record); 
 void velorin_edit_run_ended(int stage, int cleared);  // play or replay: the run on the stage cleared it (1) or failed (0)
 
 // What the page shows the player over the canvas.
+void velorin_first_picture();                      // the first frame with anything drawn is about to show
 void velorin_file_missing(const char* path);       // a data file that gave no picture, model or sound
 void velorin_start_failed(const char* reason);     // the game could not start: why, in a player's words
 enum PageProgress { PageProgressNone = 0, PageProgressSaved = 1, PageProgressNotSaved = 2 };

@@ -235,13 +235,22 @@ void WebBackend::PresentFrame()
     // The browser shows what was drawn once the page has the control back, in the pace.
     renderer.Flush();
     if (hook.finishFrames) renderer.Finish();
+    // The page's own picture of the loading screen stands in until the game
+    // has drawn something, and goes in the same frame as that shows.
+    if (drewThisFrame && !firstPictureTold) {
+        velorin_first_picture();
+        firstPictureTold = true;
+    }
+    drewThisFrame = false;
     // A frame held while the main fiber waits for a file is not one of the game's.
     if (!threads.Holding()) ++clock;
     frameClock.Pace(*page);
     renderer.EndFrame();
     renderer.UseLogicalViewport();
-    // What arrived meanwhile is ready for the next frame (the logo first of all).
-    if (loads.AnyWaiting()) SettleArrived();
+    // What arrived meanwhile is ready for the next frame, one file a frame in
+    // the order they were asked for (the logo first of all): no frame waits on
+    // the decoding of every file that came at once.
+    if (loads.AnyWaiting()) SettleFirstArrived();
     threads.AfterPresent();
 }
 
@@ -316,18 +325,24 @@ void WebBackend::SetBlend(BlendMode mode, int value)
 
 void WebBackend::BlitStretched(int x1, int y1, int x2, int y2, int image, bool transparent)
 {
-    renderer.BlitStretched(x1, y1, x2, y2, loads.Real(image), transparent);
+    const int real = loads.Real(image);
+    drewThisFrame |= real != -1;
+    renderer.BlitStretched(x1, y1, x2, y2, real, transparent);
 }
 
 void WebBackend::BlitRotated(int x, int y, double scale, double angle, int image, bool transparent, bool flip)
 {
-    renderer.BlitRotated(x, y, scale, angle, loads.Real(image), transparent, flip);
+    const int real = loads.Real(image);
+    drewThisFrame |= real != -1;
+    renderer.BlitRotated(x, y, scale, angle, real, transparent, flip);
 }
 
 void WebBackend::BlitBillboard(Vec3 centre, float anchorX, float anchorY, float width, float angle, int image,
                                bool transparent, bool flip)
 {
-    renderer.BlitBillboard(centre, anchorX, anchorY, width, angle, loads.Real(image), transparent, flip);
+    const int real = loads.Real(image);
+    drewThisFrame |= real != -1;
+    renderer.BlitBillboard(centre, anchorX, anchorY, width, angle, real, transparent, flip);
 }
 
 // ---------------------------------------------------------------- text
@@ -339,6 +354,7 @@ void WebBackend::SetTextSize(int pixels)
 
 void WebBackend::DrawTextLine(int x, int y, const std::string& utf8Text, Colour colour, std::optional<Colour> edge)
 {
+    drewThisFrame = true;
     renderer.DrawTextLine(x, y, utf8Text, colour, edge, *text);
 }
 
@@ -403,7 +419,9 @@ void WebBackend::ModelAnimTime(int, int, float)
 
 void WebBackend::ModelDraw(int model)
 {
-    renderer.ModelDraw(loads.Real(model));
+    const int real = loads.Real(model);
+    drewThisFrame |= real != -1;
+    renderer.ModelDraw(real);
 }
 
 // ---------------------------------------------------------------- input
@@ -560,21 +578,27 @@ void WebBackend::SettleArrived()
     for (const std::size_t index : loads.Waiting()) SettleLoad(index);
 }
 
-void WebBackend::SettleLoad(std::size_t index)
+void WebBackend::SettleFirstArrived()
 {
-    if (loads.Settled(index)) return;
+    for (const std::size_t index : loads.Waiting())
+        if (SettleLoad(index)) return;
+}
+
+bool WebBackend::SettleLoad(std::size_t index)
+{
+    if (loads.Settled(index)) return false;
     const StreamedLoads::Request request = loads.RequestAt(index);
     if (request.kind == StreamedLoads::Kind::Sound) {
-        if (velorin_sound_state(request.pageSound, nullptr, nullptr, nullptr) == PageFileOnItsWay) return;
+        if (velorin_sound_state(request.pageSound, nullptr, nullptr, nullptr) == PageFileOnItsWay) return false;
         loads.Settle(index, {SoundNow(request)});
-        return;
+        return true;
     }
     const int state = velorin_file_state(request.path.c_str());
-    if (state == PageFileOnItsWay) return;
+    if (state == PageFileOnItsWay) return false;
     if (state != PageFileArrived) {
         ReportPageLoadFailure(request.path, TakePageText(velorin_file_failure(request.path.c_str()), "not found"));
         loads.Settle(index, {});
-        return;
+        return true;
     }
     switch (request.kind) {
     case StreamedLoads::Kind::Image:
@@ -593,6 +617,7 @@ void WebBackend::SettleLoad(std::size_t index)
     case StreamedLoads::Kind::Sound:
         break;
     }
+    return true;
 }
 
 // ---------------------------------------------------------------- threads

@@ -140,7 +140,8 @@ private:
 
     // Loads whose files have arrived (or failed) get their real handles.
     void SettleArrived();
-    void SettleLoad(std::size_t index);
+    void SettleFirstArrived();
+    bool SettleLoad(std::size_t index);   // true when it settled now
     int LoadImageNow(const std::string& path);
     std::vector<int> LoadGridNow(const StreamedLoads::Request& request);
     int LoadModelNow(const std::string& path);
@@ -155,6 +156,9 @@ private:
     bool initialised = false;
     bool started = false;
     std::int64_t clock = 0;
+    // Something was drawn since the last frame; the page has been told of the first such frame.
+    bool drewThisFrame = false;
+    bool firstPictureTold = false;
     int scriptConfirmKey = KeyC;
     KeyAxes scriptAxes;
 

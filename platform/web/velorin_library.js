@@ -139,6 +139,7 @@ mergeInto(LibraryManager.library, {
 
   velorin_page_init__deps: ['$Velorin'],
   velorin_page_init: function() {
+    if (typeof performance !== 'undefined' && performance.mark) performance.mark('velorin-page-init');
     const canvas = Module['canvas'];
     Velorin.keys = new Uint8Array(256);
     Velorin.pressedKeys = new Uint8Array(256);
@@ -670,6 +671,13 @@ mergeInto(LibraryManager.library, {
   // The page (velorin.html) words these for the player; another page may leave them out.
 
   // A data file that gave no picture, model or sound: the game goes on without it.
+  // The game's first frame with anything on it is about to show: the page's
+  // own picture of the loading screen may go (Module.onFirstPicture).
+  velorin_first_picture: function() {
+    if (typeof performance !== 'undefined' && performance.mark) performance.mark('velorin-first-frame');
+    if (Module['onFirstPicture']) Module['onFirstPicture']();
+  },
+
   velorin_file_missing: function(path) {
     if (Module['onFileMissing']) Module['onFileMissing'](UTF8ToString(path));
   },

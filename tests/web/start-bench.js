@@ -2,16 +2,20 @@
 // shows its first picture (the loading logo) and its title, through
 // chromium's network emulation, for two builds of the page side by side in
 // the same run: the one to measure and another (today's layout, say).
-//   node tests/web/start-bench.js [NEW_DIR [OLD_DIR]] [--runs N]
+//   node tests/web/start-bench.js [NEW_DIR [OLD_DIR]] [--runs N] [--only NETWORK]
 // NEW_DIR defaults to build-web/, OLD_DIR to ../wt-issue24-base/build-web or
-// $VELORIN_OLD_WEB_DIR; a missing OLD_DIR measures the new build alone. Each
+// $VELORIN_OLD_WEB_DIR; a missing OLD_DIR measures the new build alone; --only
+// keeps the networks whose name holds NETWORK ("127", "10 Mbit"). Each
 // run is a fresh browser profile (nothing cached) served from 127.0.0.1 by a
 // plain static server that compresses what compresses (gzip for .js, .wasm,
 // .html, .mqo, .wav, .webmanifest) and answers byte ranges, as the README
 // asks of a host. Printed: the medians of N runs (5 by default) of the first
-// picture and the title (screenshots taken one after another: each figure is
-// an upper bound, by one screenshot's time), the bytes that arrived before the title (music
-// apart) and the music's bytes before the title.
+// picture and the title (the moments the frames showing them went on screen,
+// seen through the browser's screencast), the bytes that arrived before the
+// title (music apart) and the music's bytes before the title; and, where the
+// page has them, the medians of the moments its first picture's files were
+// in and of its own marks (the page's logo drawn, the program ready, the
+// page's input and context set up, the game's first frame).
 'use strict';
 
 const fs = require('node:fs');
@@ -116,29 +120,61 @@ async function visit(root, network) {
       arrivals.push({ url: urls.get(event.requestId) || '', bytes: 0, at: Date.now(), finished: true });
     });
 
-    // The screen as the player sees it, taken again and again: each figure is
-    // the moment the first screenshot showing it came back (an upper bound, by
-    // at most one screenshot's time).
+    // The screen as the player sees it, watched through the browser's
+    // screencast: every frame the compositor makes, small (a quarter of the
+    // screen each way), with the time it was put on screen. Watching costs the
+    // page little and costs both builds the same.
     let logoAt = null;
     let titleAt = null;
+    let resolveTitle;
+    const titled = new Promise((resolve) => { resolveTitle = resolve; });
+    await cdp.send('Page.enable');
+    cdp.on('Page.screencastFrame', (event) => {
+      cdp.send('Page.screencastFrameAck', { sessionId: event.sessionId }).catch(() => {});
+      if (titleAt !== null) return;
+      const png = PNG.sync.read(Buffer.from(event.data, 'base64'));
+      const at = event.metadata.timestamp * 1000;
+      const sx = png.width / 1280;
+      const sy = png.height / 720;
+      const bright = (x1, y1, x2, y2) => brightCount(png, Math.round(x1 * sx), Math.round(y1 * sy),
+                                                     Math.round(x2 * sx), Math.round(y2 * sy), 40) / (sx * sy);
+      if (logoAt === null && bright(440, 200, 840, 520) > 2000) logoAt = at;
+      // The title fills the screen; the logo leaves its left part black.
+      if (logoAt !== null && bright(0, 0, 300, 720) > 50000) {
+        titleAt = at;
+        resolveTitle();
+      }
+    });
+    await cdp.send('Page.startScreencast', { format: 'png', maxWidth: 320, maxHeight: 180, everyNthFrame: 1 });
     const start = Date.now();
-    // Nothing can show before the page's html is in.
     await page.goto(`http://127.0.0.1:${server.address().port}/velorin.html`,
                     { timeout: 180000, waitUntil: 'domcontentloaded' });
-    while (titleAt === null && Date.now() - start < 180000) {
-      const png = PNG.sync.read(Buffer.from(await page.screenshot({ type: 'png' })));
-      const at = Date.now();
-      if (logoAt === null && brightCount(png, 440, 200, 840, 520, 40) > 2000) logoAt = at;
-      // The title fills the screen; the logo leaves its left part black.
-      if (logoAt !== null && brightCount(png, 0, 0, 300, 720, 40) > 50000) titleAt = at;
-    }
+    await Promise.race([titled, new Promise((resolve) => setTimeout(resolve, 180000))]);
     if (titleAt === null) throw new Error('no title within 3 minutes');
     // Bytes on the wire, compressed as sent, up to the title.
     const before = arrivals.filter((a) => a.at <= titleAt);
     // Today's layout carries its music inside velorin.data, counted with the rest.
     const music = (a) => /\/data\/Sound\//.test(a.url);
     const sum = (list) => list.reduce((total, a) => total + a.bytes, 0);
+    // The page's own timings, where it has them: from asking for the page to
+    // each of the first picture's files in, and to the page's marks.
+    const timings = await page.evaluate(() => {
+      const origin = performance.timeOrigin;
+      const at = {};
+      for (const entry of performance.getEntriesByType('resource')) {
+        const name = new URL(entry.name).pathname.replace(/^\//, '');
+        // The logo is asked for twice on the streamed page: by the page, then by the game.
+        const key = at[name] === undefined ? name : `${name} again`;
+        if (['velorin.js', 'velorin.wasm', 'data/Logo.png', 'velorin.data'].includes(name)) at[key] = origin + entry.responseEnd;
+      }
+      const navigation = performance.getEntriesByType('navigation')[0];
+      if (navigation) at['velorin.html'] = origin + navigation.responseEnd;
+      for (const mark of performance.getEntriesByType('mark')) at[mark.name] = origin + mark.startTime;
+      return at;
+    });
+    for (const key of Object.keys(timings)) timings[key] = (timings[key] - start) / 1000;
     return {
+      timings,
       logo: (logoAt - start) / 1000,
       title: (titleAt - start) / 1000,
       bytes: sum(before.filter((a) => !music(a))),
@@ -160,6 +196,8 @@ async function main() {
   const args = process.argv.slice(2);
   const runsAt = args.indexOf('--runs');
   const runs = runsAt >= 0 ? Number(args.splice(runsAt, 2)[1]) : 5;
+  const onlyAt = args.indexOf('--only');
+  const only = onlyAt >= 0 ? args.splice(onlyAt, 2)[1] : null;
   const newDir = path.resolve(args[0] || path.join(sourceDir, 'build-web'));
   const oldDir = path.resolve(args[1] || process.env.VELORIN_OLD_WEB_DIR ||
                               path.join(sourceDir, '..', 'wt-issue24-base', 'build-web'));
@@ -169,6 +207,7 @@ async function main() {
     { name: '127.0.0.1, no emulation', mbits: null, latencyMs: 0 },
     { name: '1.6 Mbit/s, 150 ms', mbits: 1.6, latencyMs: 150 },
   ];
+  if (only) networks.splice(0, networks.length, ...networks.filter((network) => network.name.includes(only)));
   console.log(`first visits, medians of ${runs} runs (seconds from asking for the page; MB on the wire before the title)`);
   console.log('network                  | build    | first picture | title  | MB before title (music apart) | music MB before title');
   for (const network of networks) {
@@ -180,6 +219,10 @@ async function main() {
                   `${m('title').toFixed(2).padStart(6)} | ${(m('bytes') / 1e6).toFixed(2).padStart(29)} | ` +
                   `${(m('musicBytes') / 1e6).toFixed(2).padStart(21)}`);
       console.log(`   runs: ${results.map((r) => `${r.logo.toFixed(2)}/${r.title.toFixed(2)}`).join('  ')}`);
+      const steps = ['velorin.html', 'data/Logo.png', 'velorin-page-logo', 'velorin.js', 'velorin.wasm', 'velorin.data',
+                     'velorin-program-ready', 'velorin-page-init', 'data/Logo.png again', 'velorin-first-frame'];
+      const seen = steps.filter((step) => results.every((r) => r.timings[step] !== undefined));
+      console.log(`   medians: ${seen.map((step) => `${step} ${median(results.map((r) => r.timings[step])).toFixed(2)}`).join(', ')}`);
     }
   }
 }
