@@ -73,8 +73,8 @@ build-game: run-deps
 run: build-game
 	./$(BUILD_DIR)/velorin
 
-# The game in a browser page: build-web/ holds velorin.html, .js, .wasm and
-# .data, ready for any static web server.
+# The game in a browser page: build-web/ holds velorin.html, .js, .wasm, the
+# data/ folder and what makes the page installable, ready for any static web server.
 web: web-deps
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)

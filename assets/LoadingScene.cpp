@@ -40,6 +40,20 @@ std::vector<std::string> FailedFiles(const LoadingScene& scene)
     return failed;
 }
 
+// Every table entry as its file turned out. A backend that fetches files
+// while the logo shows (the page) hands out handles before their files arrive
+// and waits here, the logo still up, until each has arrived, or failed and
+// left -1; elsewhere every handle is final already and nothing waits.
+void AwaitAssets()
+{
+    for (int& image : Game.Images) image = AwaitLoad(image);
+    for (int& digit : Game.DigitImages) digit = AwaitLoad(digit);
+    for (int& model : Game.Models) model = AwaitLoad(model);
+    for (int& background : Game.Backgrounds) background = AwaitLoad(background);
+    for (int& effect : Game.Effects) effect = AwaitLoad(effect);
+    for (int& track : Game.MusicTracks) track = AwaitLoad(track);
+}
+
 // One line at the end of loading when anything is missing; the game goes on
 // without it (the backend has already said why, file by file).
 void ReportFailedFiles(const LoadingScene& scene)
@@ -99,6 +113,7 @@ void LoadingScene::Run()
     // A second visit after a failed thread start does not load the music again.
     if (Game.LoadingInProgress) {
         LoadMusic();
+        AwaitAssets();
         Game.LoadingInProgress = false;
         ReportFailedFiles(*this);
     }

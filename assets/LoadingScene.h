@@ -2,8 +2,9 @@
 // effect into the asset tables on the main thread, before the first frame.
 // Run, called by App in scene state 0, is the whole loading screen in one call:
 // it starts the loader thread (LoaderThreadMain), which draws and presents the
-// logo, loads the music meanwhile on the main thread, waits for the thread to
-// fade the logo out and end, then moves on to the title. Owned by App.
+// logo, loads the music meanwhile on the main thread and waits for every file
+// still on its way (the page fetches them while the logo shows), waits for the
+// thread to fade the logo out and end, then moves on to the title. Owned by App.
 #pragma once
 
 #include "assets/CThread.h"

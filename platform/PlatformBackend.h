@@ -77,6 +77,9 @@ public:
     virtual int SoundIsPlaying(int sound) = 0;
     virtual void SoundVolume(int volume, int sound) = 0;
 
+    // loading: a backend whose loads are done when they return has nothing to wait for
+    virtual int AwaitLoad(int handle) { return handle; }
+
     // threads
     virtual ThreadHandle ThreadStart(ThreadProcedure procedure) = 0;
     virtual void ThreadWait(ThreadHandle thread) = 0;

@@ -275,6 +275,11 @@ int LoadSoundFile(const std::string& path, int playBuffers)
     return backend ? backend->LoadSoundFile(path, playBuffers) : -1;
 }
 
+int AwaitLoad(int handle)
+{
+    return backend ? backend->AwaitLoad(handle) : handle;
+}
+
 void SoundPlay(int sound, PlayMode mode, bool fromStart)
 {
     if (backend) backend->SoundPlay(sound, mode, fromStart);

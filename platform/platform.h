@@ -157,6 +157,17 @@ void SoundStop(int sound);
 int SoundIsPlaying(int sound);
 void SoundVolume(int volume, int sound);   // 255 full, 0 or less silent
 
+// ---------------------------------------------------------------- loading
+
+// The handle a load gave, once its file is really there: itself when the file
+// loaded, -1 when it did not after all. A backend that fetches files while the
+// game goes on (the page) may give a handle before its file has arrived and
+// waits here for it; one that reads a file before its load returns (the
+// window, the headless recorder) has nothing to wait for. Called on the main
+// thread; while it waits, a started thread may go on drawing, and the frames
+// it shows meanwhile do not count on the frame clock.
+int AwaitLoad(int handle);
+
 // ---------------------------------------------------------------- maths
 
 int RandomInclusive(int n);                // uniform 0..n

@@ -1,5 +1,5 @@
 // velorin in a browser page: the game on the web backend, in the page's file
-// system at /velorin (its data/ packaged beside the program). With the page's
+// system at /velorin, where its data/ files arrive from the page's folder. With the page's
 // test hook on (window.velorinTest), input comes from the test's script, the
 // seed is the test's, and the state after every frame goes back to the test.
 // A tab closing while the game runs saves as the window's close box does.
@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -112,6 +113,8 @@ extern "C" void velorin_page_closing()
 
 int main()
 {
+    // The data files arrive in the game's folder as the loading asks for them.
+    mkdir("/velorin", 0755);
     if (chdir("/velorin") != 0) std::fprintf(stderr, "velorin: no game folder in the page\n");
     const bool testing = velorin_test_active() != 0;
     if (!TakeStagePack()) return 2;

@@ -26,7 +26,19 @@ std::uint8_t* velorin_decode_image(const char* path, int* width, int* height);
 std::uint8_t* velorin_render_text(const char* text, int pixels, int colour, int edgeColour, int hasEdge,
                                   int* width, int* height, int* offset);
 
-int velorin_open_sound(const char* path, double streamSeconds, double* samples, double* rate, int* streamed);
+// A data file fetched from the page's folder into the page's file system, each by its own request.
+enum PageFileState { PageFileOnItsWay = 0, PageFileArrived = 1, PageFileFailed = 2, PageFileSilent = 3 };
+void velorin_fetch_file(const char* path);         // starts fetching; a file asked for again is not fetched again
+int velorin_file_state(const char* path);          // a PageFileState
+char* velorin_file_failure(const char* path);      // why it failed, in a block the caller frees
+
+// A sound from the page's folder: streamed from its address by a media element
+// when it lasts streamSeconds or more (the music), else fetched and decoded
+// whole. Returns its id at once; its state says when it is ready.
+int velorin_sound_request(const char* path, double streamSeconds);
+// A PageFileState; ready (PageFileArrived) sets its length in samples, sample rate and whether it streams.
+int velorin_sound_state(int sound, double* samples, double* rate, int* streamed);
+char* velorin_sound_failure(int sound);
 void velorin_sound_play(int sound, int buffer, int loop, double gain);
 void velorin_sound_stop(int sound, int buffer);
 void velorin_sound_gain(int sound, int buffer, double gain);
@@ -57,6 +69,7 @@ void velorin_edit_proven(int stage, const char* stageHash, const char* record); 
 void velorin_edit_run_ended(int stage, int cleared);  // play or replay: the run on the stage cleared it (1) or failed (0)
 
 // What the page shows the player over the canvas.
+void velorin_first_picture();                      // the first frame with anything drawn is about to show
 void velorin_file_missing(const char* path);       // a data file that gave no picture, model or sound
 void velorin_start_failed(const char* reason);     // the game could not start: why, in a player's words
 enum PageProgress { PageProgressNone = 0, PageProgressSaved = 1, PageProgressNotSaved = 2 };

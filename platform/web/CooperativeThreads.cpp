@@ -63,6 +63,20 @@ void CooperativeThreads::AfterLoad()
     }
 }
 
+bool CooperativeThreads::HoldFrame()
+{
+    if (current) return false;
+    for (auto& [handle, fiber] : fibers) {
+        if (fiber->finished) continue;
+        holding = true;
+        credits += 1;
+        RunUntilParked(*fiber);
+        holding = false;
+        return true;
+    }
+    return false;
+}
+
 void CooperativeThreads::BeforePresent()
 {
     if (!current) return;

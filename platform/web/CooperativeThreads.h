@@ -3,7 +3,9 @@
 // backend's threads do, so the loading screen shows the same frames in the
 // page as in the simulator. A load on the main fiber while a procedure runs
 // lets it present loadFrames frames and returns once it has; ThreadWait lets it
-// run to its end. Each fiber may return to the browser (a frame wait, a
+// run to its end. While the main fiber waits for a file on its way, a
+// running procedure shows held frames, one at a time, that the game's frame
+// clock does not count. Each fiber may return to the browser (a frame wait, a
 // decode) and comes back to where it was. Owned by WebBackend; one thread.
 #pragma once
 
@@ -30,6 +32,11 @@ public:
 
     // On the main fiber, after every load: a running procedure gets its frames.
     void AfterLoad();
+    // On the main fiber while it waits for a file: a running procedure presents
+    // one held frame. False when no procedure runs (nothing was presented).
+    bool HoldFrame();
+    // Whether the frame being presented now is a held one.
+    bool Holding() const { return holding; }
     // Around every present: a started fiber presents only on its turn.
     void BeforePresent();
     void AfterPresent();
@@ -57,4 +64,5 @@ private:
     Fiber* current = nullptr;              // the started fiber running now; null on the main one
     int credits = 0;
     bool mainWaiting = false;
+    bool holding = false;
 };

@@ -51,6 +51,14 @@ void ReportPageLoadFailure(const std::string& path, const std::string& reason)
     velorin_file_missing(PrintablePath(path).c_str());
 }
 
+// Text from the page in a block of its own, freed here.
+std::string TakePageText(char* text, const char* otherwise)
+{
+    std::string taken = text ? text : otherwise;
+    std::free(text);
+    return taken;
+}
+
 int PackedColour(Colour colour)
 {
     return (colour.r << 16) | (colour.g << 8) | colour.b;
@@ -160,6 +168,7 @@ void WebBackend::End()
 {
     if (!initialised) return;
     progress.Keep();
+    loads.Clear();
     sounds.Clear();
     velorin_sound_stop_all();
     renderer.Release();
@@ -226,10 +235,22 @@ void WebBackend::PresentFrame()
     // The browser shows what was drawn once the page has the control back, in the pace.
     renderer.Flush();
     if (hook.finishFrames) renderer.Finish();
-    ++clock;
+    // The page's own picture of the loading screen stands in until the game
+    // has drawn something, and goes in the same frame as that shows.
+    if (drewThisFrame && !firstPictureTold) {
+        velorin_first_picture();
+        firstPictureTold = true;
+    }
+    drewThisFrame = false;
+    // A frame held while the main fiber waits for a file is not one of the game's.
+    if (!threads.Holding()) ++clock;
     frameClock.Pace(*page);
     renderer.EndFrame();
     renderer.UseLogicalViewport();
+    // What arrived meanwhile is ready for the next frame, one file a frame in
+    // the order they were asked for (the logo first of all): no frame waits on
+    // the decoding of every file that came at once.
+    if (loads.AnyWaiting()) SettleFirstArrived();
     threads.AfterPresent();
 }
 
@@ -247,11 +268,14 @@ void WebBackend::CameraClip(float nearDistance, float farDistance)
 
 // ---------------------------------------------------------------- 2D
 
+// The picture's handles come at once; its file is fetched meanwhile (see AwaitLoad).
 int WebBackend::LoadImageFile(const std::string& path)
 {
-    std::optional<Picture> picture = initialised ? DecodePagePicture(path) : std::nullopt;
-    const int handle = picture ? renderer.AddImage(std::move(*picture)) : -1;
-    if (initialised && handle == -1) ReportPageLoadFailure(path, WhyNotLoaded(path, "does not decode"));
+    int handle = -1;
+    if (initialised) {
+        velorin_fetch_file(path.c_str());
+        handle = loads.Add(StreamedLoads::Request{StreamedLoads::Kind::Image, path});
+    }
     threads.AfterLoad();
     return handle;
 }
@@ -259,13 +283,39 @@ int WebBackend::LoadImageFile(const std::string& path)
 int WebBackend::LoadImageGrid(const std::string& path, int cellCount, int cellsAcross, int cellsDown,
                               int cellWidth, int cellHeight, int* handles)
 {
-    const std::optional<Picture> picture = initialised ? DecodePagePicture(path) : std::nullopt;
-    const int result = renderer.AddImageGrid(picture ? &*picture : nullptr, cellCount, cellsAcross, cellsDown,
-                                             cellWidth, cellHeight, handles);
-    if (initialised && result == -1)
-        ReportPageLoadFailure(path, picture ? "too small for its cells" : WhyNotLoaded(path, "does not decode"));
+    int result = -1;
+    if (initialised && cellCount > 0) {
+        velorin_fetch_file(path.c_str());
+        StreamedLoads::Request request{StreamedLoads::Kind::Grid, path};
+        request.grid = StreamedLoads::Grid{cellCount, cellsAcross, cellsDown, cellWidth, cellHeight};
+        loads.Add(request, handles);
+        result = 0;
+    } else {
+        for (int i = 0; i < cellCount; ++i) handles[i] = -1;
+    }
     threads.AfterLoad();
     return result;
+}
+
+int WebBackend::LoadImageNow(const std::string& path)
+{
+    std::optional<Picture> picture = DecodePagePicture(path);
+    const int handle = picture ? renderer.AddImage(std::move(*picture)) : -1;
+    if (handle == -1) ReportPageLoadFailure(path, WhyNotLoaded(path, "does not decode"));
+    return handle;
+}
+
+std::vector<int> WebBackend::LoadGridNow(const StreamedLoads::Request& request)
+{
+    const StreamedLoads::Grid& grid = request.grid;
+    std::vector<int> cells(static_cast<std::size_t>(grid.cellCount), -1);
+    const std::optional<Picture> picture = DecodePagePicture(request.path);
+    const int result = renderer.AddImageGrid(picture ? &*picture : nullptr, grid.cellCount, grid.cellsAcross,
+                                             grid.cellsDown, grid.cellWidth, grid.cellHeight, cells.data());
+    if (result == -1)
+        ReportPageLoadFailure(request.path,
+                              picture ? "too small for its cells" : WhyNotLoaded(request.path, "does not decode"));
+    return cells;
 }
 
 void WebBackend::SetBlend(BlendMode mode, int value)
@@ -275,18 +325,24 @@ void WebBackend::SetBlend(BlendMode mode, int value)
 
 void WebBackend::BlitStretched(int x1, int y1, int x2, int y2, int image, bool transparent)
 {
-    renderer.BlitStretched(x1, y1, x2, y2, image, transparent);
+    const int real = loads.Real(image);
+    drewThisFrame |= real != -1;
+    renderer.BlitStretched(x1, y1, x2, y2, real, transparent);
 }
 
 void WebBackend::BlitRotated(int x, int y, double scale, double angle, int image, bool transparent, bool flip)
 {
-    renderer.BlitRotated(x, y, scale, angle, image, transparent, flip);
+    const int real = loads.Real(image);
+    drewThisFrame |= real != -1;
+    renderer.BlitRotated(x, y, scale, angle, real, transparent, flip);
 }
 
 void WebBackend::BlitBillboard(Vec3 centre, float anchorX, float anchorY, float width, float angle, int image,
                                bool transparent, bool flip)
 {
-    renderer.BlitBillboard(centre, anchorX, anchorY, width, angle, image, transparent, flip);
+    const int real = loads.Real(image);
+    drewThisFrame |= real != -1;
+    renderer.BlitBillboard(centre, anchorX, anchorY, width, angle, real, transparent, flip);
 }
 
 // ---------------------------------------------------------------- text
@@ -298,6 +354,7 @@ void WebBackend::SetTextSize(int pixels)
 
 void WebBackend::DrawTextLine(int x, int y, const std::string& utf8Text, Colour colour, std::optional<Colour> edge)
 {
+    drewThisFrame = true;
     renderer.DrawTextLine(x, y, utf8Text, colour, edge, *text);
 }
 
@@ -307,38 +364,52 @@ int WebBackend::LoadModelFile(const std::string& path)
 {
     int handle = -1;
     if (initialised) {
-        std::string failure;
-        if (const std::optional<MqoModel> document = LoadMqoFile(path, failure))
-            handle = renderer.AddModel(ModelEntry::FromMqo(*document, FolderOf(path), DecodePagePicture));
-        if (handle == -1) ReportPageLoadFailure(path, WhyNotLoaded(path, failure.empty() ? "does not load" : failure));
+        velorin_fetch_file(path.c_str());
+        handle = loads.Add(StreamedLoads::Request{StreamedLoads::Kind::Model, path});
     }
     threads.AfterLoad();
     return handle;
 }
 
+int WebBackend::LoadModelNow(const std::string& path)
+{
+    int handle = -1;
+    std::string failure;
+    if (const std::optional<MqoModel> document = LoadMqoFile(path, failure))
+        handle = renderer.AddModel(ModelEntry::FromMqo(*document, FolderOf(path), DecodePagePicture));
+    if (handle == -1) ReportPageLoadFailure(path, WhyNotLoaded(path, failure.empty() ? "does not load" : failure));
+    return handle;
+}
+
 void WebBackend::ModelPosition(int model, Vec3 position)
 {
-    renderer.ModelPosition(model, position);
+    renderer.ModelPosition(loads.Real(model), position);
 }
 
 void WebBackend::ModelRotation(int model, Vec3 rotation)
 {
-    renderer.ModelRotation(model, rotation);
+    renderer.ModelRotation(loads.Real(model), rotation);
 }
 
 void WebBackend::ModelScale(int model, Vec3 scale)
 {
-    renderer.ModelScale(model, scale);
+    renderer.ModelScale(loads.Real(model), scale);
 }
 
 void WebBackend::ModelOpacity(int model, float opacity)
 {
-    renderer.ModelOpacity(model, opacity);
+    renderer.ModelOpacity(loads.Real(model), opacity);
 }
 
 void WebBackend::ModelFrameBlend(int model, int frame, ModelBlend mode)
 {
-    renderer.ModelFrameBlend(model, frame, mode);
+    // Set on a model still on its way, it is kept for its arrival.
+    std::size_t index = 0;
+    if (loads.Find(model, &index) && !loads.Settled(index)) {
+        loads.KeepFrameBlend(model, StreamedLoads::FrameBlend{frame, mode});
+        return;
+    }
+    renderer.ModelFrameBlend(loads.Real(model), frame, mode);
 }
 
 void WebBackend::ModelAnimTime(int, int, float)
@@ -348,7 +419,9 @@ void WebBackend::ModelAnimTime(int, int, float)
 
 void WebBackend::ModelDraw(int model)
 {
-    renderer.ModelDraw(model);
+    const int real = loads.Real(model);
+    drewThisFrame |= real != -1;
+    renderer.ModelDraw(real);
 }
 
 // ---------------------------------------------------------------- input
@@ -433,39 +506,118 @@ int WebBackend::AnyInputDown(int flags)
 
 // ---------------------------------------------------------------- sound
 
+// A sound's handle comes at once: the music streams from its address once
+// its element knows its length; an effect is fetched and decoded whole.
 int WebBackend::LoadSoundFile(const std::string& path, int playBuffers)
 {
-    double samples = 0.0, rate = 0.0;
-    int streamed = 0;
-    const int voice =
-        initialised ? velorin_open_sound(path.c_str(), streamedSoundSeconds, &samples, &rate, &streamed) : -1;
     int handle = -1;
-    if (voice >= 0 && rate >= 1.0)
-        handle = sounds.Add(voice, SoundFrames(static_cast<std::int64_t>(samples), static_cast<int>(rate)),
-                            playBuffers, streamed != 0);
-    if (initialised && handle == -1) ReportPageLoadFailure(path, WhyNotLoaded(path, "does not decode"));
+    if (initialised) {
+        StreamedLoads::Request request{StreamedLoads::Kind::Sound, path};
+        request.playBuffers = playBuffers;
+        request.pageSound = velorin_sound_request(path.c_str(), streamedSoundSeconds);
+        handle = loads.Add(request);
+    }
     threads.AfterLoad();
     return handle;
 }
 
+// The sound once the page has it: a track the page cannot reach while it is
+// offline is silent, not missing (it streams when it is played online).
+int WebBackend::SoundNow(const StreamedLoads::Request& request)
+{
+    double samples = 0.0, rate = 0.0;
+    int streamed = 0;
+    const int state = velorin_sound_state(request.pageSound, &samples, &rate, &streamed);
+    if (state == PageFileSilent) return sounds.Add(request.pageSound, 0, request.playBuffers, true);
+    if (state == PageFileArrived && rate >= 1.0)
+        return sounds.Add(request.pageSound, SoundFrames(static_cast<std::int64_t>(samples), static_cast<int>(rate)),
+                          request.playBuffers, streamed != 0);
+    ReportPageLoadFailure(request.path, TakePageText(velorin_sound_failure(request.pageSound), "does not decode"));
+    return -1;
+}
+
 void WebBackend::SoundPlay(int sound, PlayMode mode, bool)
 {
-    sounds.Play(sound, mode, clock);
+    sounds.Play(loads.Real(sound), mode, clock);
 }
 
 void WebBackend::SoundStop(int sound)
 {
-    sounds.Stop(sound);
+    sounds.Stop(loads.Real(sound));
 }
 
 int WebBackend::SoundIsPlaying(int sound)
 {
-    return sounds.IsPlaying(sound, clock) ? 1 : 0;
+    return sounds.IsPlaying(loads.Real(sound), clock) ? 1 : 0;
 }
 
 void WebBackend::SoundVolume(int volume, int sound)
 {
-    sounds.SetVolume(volume, sound);
+    sounds.SetVolume(volume, loads.Real(sound));
+}
+
+// ---------------------------------------------------------------- loading
+
+// Waits for the load's file; meanwhile the loader fiber, when one runs, holds
+// its picture on screen with frames the game's clock does not count, so the
+// game follows the same frames however long the network takes.
+int WebBackend::AwaitLoad(int handle)
+{
+    std::size_t index = 0;
+    if (!loads.Find(handle, &index)) return handle;
+    for (;;) {
+        SettleArrived();
+        if (loads.Settled(index)) break;
+        if (!threads.HoldFrame()) page->WaitFor(FrameClock::Wait::AnimationFrame);
+    }
+    return loads.Real(handle);
+}
+
+void WebBackend::SettleArrived()
+{
+    for (const std::size_t index : loads.Waiting()) SettleLoad(index);
+}
+
+void WebBackend::SettleFirstArrived()
+{
+    for (const std::size_t index : loads.Waiting())
+        if (SettleLoad(index)) return;
+}
+
+bool WebBackend::SettleLoad(std::size_t index)
+{
+    if (loads.Settled(index)) return false;
+    const StreamedLoads::Request request = loads.RequestAt(index);
+    if (request.kind == StreamedLoads::Kind::Sound) {
+        if (velorin_sound_state(request.pageSound, nullptr, nullptr, nullptr) == PageFileOnItsWay) return false;
+        loads.Settle(index, {SoundNow(request)});
+        return true;
+    }
+    const int state = velorin_file_state(request.path.c_str());
+    if (state == PageFileOnItsWay) return false;
+    if (state != PageFileArrived) {
+        ReportPageLoadFailure(request.path, TakePageText(velorin_file_failure(request.path.c_str()), "not found"));
+        loads.Settle(index, {});
+        return true;
+    }
+    switch (request.kind) {
+    case StreamedLoads::Kind::Image:
+        loads.Settle(index, {LoadImageNow(request.path)});
+        break;
+    case StreamedLoads::Kind::Grid:
+        loads.Settle(index, LoadGridNow(request));
+        break;
+    case StreamedLoads::Kind::Model: {
+        const int model = LoadModelNow(request.path);
+        for (const StreamedLoads::FrameBlend& blend : loads.FrameBlendsOf(loads.FirstHandle(index)))
+            renderer.ModelFrameBlend(model, blend.frame, blend.mode);
+        loads.Settle(index, {model});
+        break;
+    }
+    case StreamedLoads::Kind::Sound:
+        break;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- threads

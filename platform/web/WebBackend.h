@@ -7,7 +7,10 @@
 // One thread: the main loop returns to the browser in every PresentFrame (and
 // while pictures and sounds decode) and comes back when the next frame is due;
 // the loader "thread" is a fiber that takes turns with the main one (see
-// CooperativeThreads). With a test script, input comes from the script by
+// CooperativeThreads). Data files come from the page's folder, each by its
+// own request: a load asks for its file and gives its handles at once
+// (StreamedLoads); the file is fetched while the loading screen shows, and
+// AwaitLoad waits for it, the loader fiber's logo still on screen meanwhile. With a test script, input comes from the script by
 // frame clock and the seed is fixed, exactly as in the simulator.
 #pragma once
 
@@ -20,11 +23,14 @@
 #include "platform/web/FrameClock.h"
 #include "platform/web/ProgressStore.h"
 #include "platform/web/SoundBank.h"
+#include "platform/web/StreamedLoads.h"
 #include "platform/web/WebInput.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 struct WebTestHook {
     std::optional<InputScript> script;     // input by frame clock instead of the page's
@@ -114,6 +120,9 @@ public:
     int SoundIsPlaying(int sound) override;
     void SoundVolume(int volume, int sound) override;
 
+    // ---- loading
+    int AwaitLoad(int handle) override;
+
     // ---- threads
     ThreadHandle ThreadStart(ThreadProcedure procedure) override;
     void ThreadWait(ThreadHandle thread) override;
@@ -129,6 +138,15 @@ private:
     Viewport LogicalViewport() const override;
     void DrawableSize(int* width, int* height) const override;
 
+    // Loads whose files have arrived (or failed) get their real handles.
+    void SettleArrived();
+    void SettleFirstArrived();
+    bool SettleLoad(std::size_t index);   // true when it settled now
+    int LoadImageNow(const std::string& path);
+    std::vector<int> LoadGridNow(const StreamedLoads::Request& request);
+    int LoadModelNow(const std::string& path);
+    int SoundNow(const StreamedLoads::Request& request);
+
     void ReadPageInput();
     static void ReadPageTouch(PageTouch* touch);
     InputState ScriptInput() const;
@@ -138,6 +156,9 @@ private:
     bool initialised = false;
     bool started = false;
     std::int64_t clock = 0;
+    // Something was drawn since the last frame; the page has been told of the first such frame.
+    bool drewThisFrame = false;
+    bool firstPictureTold = false;
     int scriptConfirmKey = KeyC;
     KeyAxes scriptAxes;
 
@@ -146,6 +167,7 @@ private:
     std::unique_ptr<PageText> text;
     GlRenderer renderer;
     SoundBank sounds;
+    StreamedLoads loads;
     FrameClock frameClock;
     CooperativeThreads threads;
     WebInput input;

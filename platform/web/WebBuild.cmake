@@ -1,9 +1,14 @@
 # The game in a browser page (make web): WebAssembly from emscripten, one
 # configuration, no emscripten ports (they download at build time). Builds
-# velorin.js, velorin.wasm and velorin.data (the data/ folder) beside
-# velorin.html, a folder any static web server can serve.
+# velorin.js and velorin.wasm beside velorin.html, with the data/ folder as
+# plain files (the loading screen fetches each as it needs it), the web app
+# manifest, its icons and the service worker: a folder of static files any
+# web server can serve.
 
-set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+# The optimisation of the compile and of the link (-O2, -O3, -Os, ...): measured
+# against one another (docs/performance.md), -O2 is kept.
+set(VELORIN_WEB_OPT "-O2" CACHE STRING "the page's optimisation level")
+set(CMAKE_CXX_FLAGS_RELEASE "${VELORIN_WEB_OPT} -DNDEBUG")
 
 velorin_sources(WEB_SOURCES platform platform/gl platform/mqo platform/web core assets title play afterplay app/web)
 # The player's language comes from the browser (platform/web/PageLanguage.cpp), not the environment.
@@ -32,18 +37,17 @@ set(WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/velorin_library.js)
 # --js-library into the one before.
 set(WEB_TOUCH_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/velorin_touch.js)
 target_link_options(velorin PRIVATE
-  -O2
+  ${VELORIN_WEB_OPT}
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
-  "-sASYNCIFY_IMPORTS=['velorin_wait','velorin_decode_image','velorin_open_sound']"
+  "-sASYNCIFY_IMPORTS=['velorin_wait','velorin_decode_image']"
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
   -sENVIRONMENT=web
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_velorin_page_closing','_velorin_read_pack']"
   "-sEXPORTED_RUNTIME_METHODS=['stringToUTF8','lengthBytesUTF8','UTF8ToString']"
   --js-library ${WEB_LIBRARY}
-  "SHELL:--js-library ${WEB_TOUCH_LIBRARY}"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/velorin/data")
+  "SHELL:--js-library ${WEB_TOUCH_LIBRARY}")
 set_property(TARGET velorin APPEND PROPERTY LINK_DEPENDS ${WEB_LIBRARY} ${WEB_TOUCH_LIBRARY})
 # The page itself, copied again whenever it changes (a change re-runs the
 # configuration), without linking the program again.
@@ -54,3 +58,8 @@ configure_file(${CMAKE_SOURCE_DIR}/platform/web/stage_link.js ${CMAKE_BINARY_DIR
 foreach(name editor.html editor.js)
   configure_file(${CMAKE_SOURCE_DIR}/platform/web/editor/${name} ${CMAKE_BINARY_DIR}/${name} COPYONLY)
 endforeach()
+
+# The data files beside the page, as they are, copied again on every build.
+add_custom_target(velorin_page_data ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data ${CMAKE_BINARY_DIR}/data)
+include(${CMAKE_SOURCE_DIR}/platform/web/OfflinePage.cmake)

@@ -1,9 +1,11 @@
 // The browser's side of the web backend (linked with --js-library): the page's
-// keyboard, mouse and game pads, the frame wait, picture decoding, Canvas 2D
-// text, Web Audio, the progress file's storage and the test hook. The C++
+// keyboard, mouse and game pads, the frame wait, the data files fetched from
+// the page's folder, picture decoding, Canvas 2D text, Web Audio and streamed
+// music, the progress file's storage and the test hook. The C++
 // side (platform/web) calls these by name; nothing here knows the game.
 
 mergeInto(LibraryManager.library, {
+  $Velorin__deps: ['$FS'],
   $Velorin: {
     keys: null,                     // held keys by the game's scan codes (256 bytes)
     pressedKeys: null,              // went down since the game last read them
@@ -12,7 +14,9 @@ mergeInto(LibraryManager.library, {
     pressedButtons: 0,
     releasedButtons: 0,
     audio: null,                    // the AudioContext, made at start
-    sounds: [],                     // decoded AudioBuffers by sound id
+    sounds: [],                     // by sound id: {state, reason, element or buffer, length, rate}
+    files: {},                      // data files by path: {state, reason}; state as PageFileState
+    requestsOut: 0,                 // data files and sounds asked for and not settled yet
     voices: {},                     // "sound:buffer" -> {source, gain}
     textCanvas: null,
     channel: null,                  // a MessageChannel: the quickest way back from a yield
@@ -77,6 +81,52 @@ mergeInto(LibraryManager.library, {
       delete Velorin.voices[key];
     },
 
+    // A data file's address: its path in the game's folder is its place beside the page.
+    urlOf: function(name) {
+      return name.replace(/^\/velorin\//, '');
+    },
+
+    // Why a request for a file gave nothing, in the words the console uses.
+    whyFailed: function(error) {
+      if (error && typeof error.status === 'number') return 'the server answered ' + error.status;
+      if (error && error.name === 'ErrnoError') return 'could not be stored in the page (error ' + error.errno + ')';
+      return 'could not be downloaded (' + (navigator.onLine === false ? 'offline' : 'the connection failed') + ')';
+    },
+
+    // The bytes of a file of the page's folder, or a rejection saying why not.
+    fetchBytes: function(name) {
+      return fetch(Velorin.urlOf(name)).then(function(response) {
+        if (!response.ok) throw {status: response.status};
+        return response.arrayBuffer();
+      });
+    },
+
+    // Counts a request out and back; once none is out the page hears of it
+    // (Module.onFilesSettled: the page is free to fetch for itself then).
+    requestOut: function() { ++Velorin.requestsOut; },
+    requestBack: function() {
+      if (--Velorin.requestsOut === 0 && Module['onFilesSettled']) Module['onFilesSettled']();
+    },
+
+    // Fetches a data file into the game's file system (where the game's
+    // readers find it), once; what became of it is in Velorin.files.
+    fetchFile: function(name) {
+      if (Velorin.files[name]) return Velorin.files[name].done;
+      const entry = {state: 0, reason: ''};
+      Velorin.files[name] = entry;
+      Velorin.requestOut();
+      entry.done = Velorin.fetchBytes(name).then(function(bytes) {
+        const full = name.startsWith('/') ? name : FS.cwd().replace(/\/$/, '') + '/' + name;
+        FS.mkdirTree(full.substring(0, full.lastIndexOf('/')));
+        FS.writeFile(full, new Uint8Array(bytes));
+        entry.state = 1;
+      }).catch(function(error) {
+        entry.state = 2;
+        entry.reason = Velorin.whyFailed(error);
+      }).then(Velorin.requestBack);
+      return entry.done;
+    },
+
     // Copies bytes into a fresh block of the game's memory; the caller frees it.
     toHeap: function(bytes) {
       const pointer = _malloc(bytes.length);
@@ -89,6 +139,7 @@ mergeInto(LibraryManager.library, {
 
   velorin_page_init__deps: ['$Velorin'],
   velorin_page_init: function() {
+    if (typeof performance !== 'undefined' && performance.mark) performance.mark('velorin-page-init');
     const canvas = Module['canvas'];
     Velorin.keys = new Uint8Array(256);
     Velorin.pressedKeys = new Uint8Array(256);
@@ -244,8 +295,11 @@ mergeInto(LibraryManager.library, {
   velorin_decode_image__deps: ['$Velorin'],
   velorin_decode_image: function(path, width, height) {
     return Asyncify.handleAsync(async function() {
+      const name = UTF8ToString(path);
+      // A picture nothing has asked for yet (a model's texture) is fetched now.
+      if (!Velorin.files[name]) await Velorin.fetchFile(name);
       let bytes;
-      try { bytes = FS.readFile(UTF8ToString(path)); } catch (e) { return 0; }
+      try { bytes = FS.readFile(name); } catch (e) { return 0; }
       let bitmap;
       try {
         bitmap = await createImageBitmap(new Blob([bytes]),
@@ -310,55 +364,112 @@ mergeInto(LibraryManager.library, {
 
   // ------------------------------------------------------------ sound
 
-  // Opens a sound file of the game's file system. A sound of at least
-  // streamSeconds is streamed by a media element as it plays (the music);
-  // a shorter one is decoded whole by Web Audio (the effects). Returns the
-  // sound's id and sets its length in samples, its sample rate and whether it
-  // is streamed; -1 when the file is missing or does not decode.
-  velorin_open_sound__deps: ['$Velorin'],
-  velorin_open_sound: function(path, streamSeconds, samples, rate, streamed) {
-    return Asyncify.handleAsync(async function() {
-      const name = UTF8ToString(path);
-      let bytes;
-      try { bytes = FS.readFile(name); } catch (e) { return -1; }
-      const type = /\.wav$/i.test(name) ? 'audio/wav' : 'audio/mpeg';
-      const url = URL.createObjectURL(new Blob([bytes], {type: type}));
-      const element = new Audio();
-      element.preload = 'auto';
-      const duration = await new Promise(function(resolve) {
-        element.onloadedmetadata = function() { resolve(element.duration); };
-        element.onerror = function() { resolve(NaN); };
-        element.src = url;
-      });
+  // ------------------------------------------------------------ data files
+
+  velorin_fetch_file__deps: ['$Velorin'],
+  velorin_fetch_file: function(path) {
+    Velorin.fetchFile(UTF8ToString(path));
+  },
+
+  // 0 on its way, 1 arrived (in the file system), 2 failed.
+  velorin_file_state__deps: ['$Velorin'],
+  velorin_file_state: function(path) {
+    const entry = Velorin.files[UTF8ToString(path)];
+    return entry ? entry.state : 2;
+  },
+
+  velorin_file_failure__deps: ['$Velorin'],
+  velorin_file_failure: function(path) {
+    const entry = Velorin.files[UTF8ToString(path)];
+    return Velorin.toHeap(intArrayFromString(entry && entry.reason ? entry.reason : 'not found'));
+  },
+
+  // Asks for a sound of the page's folder; returns its id at once. Its media
+  // element reads the file's head for the length: a sound of at least
+  // streamSeconds streams from its address as it plays (the music: it is
+  // ready once its length is known, never fetched whole), a shorter one is
+  // fetched and decoded whole by Web Audio (the effects). A track that cannot
+  // be reached while the page is offline is silent, not missing.
+  velorin_sound_request__deps: ['$Velorin'],
+  velorin_sound_request: function(path, streamSeconds) {
+    const name = UTF8ToString(path);
+    const url = Velorin.urlOf(name);
+    const sound = {state: 0, reason: '', length: 0, rate: 0};
+    Velorin.sounds.push(sound);
+    Velorin.requestOut();
+    const sampleRate = Velorin.audio ? Velorin.audio.sampleRate : 48000;
+    const settle = function(state, reason) {
+      sound.state = state;
+      sound.reason = reason || '';
+      Velorin.requestBack();
+    };
+    const fail = function(reason) { settle(2, reason); };
+    const element = new Audio();
+    element.preload = 'metadata';
+    element.onloadedmetadata = function() {
       element.onloadedmetadata = element.onerror = null;
-      if (!isFinite(duration) || duration <= 0) {
-        URL.revokeObjectURL(url);
-        return -1;
-      }
-      const sampleRate = Velorin.audio ? Velorin.audio.sampleRate : 48000;
-      let sound;
+      const duration = element.duration;
+      if (!isFinite(duration) || duration <= 0) { fail('does not decode'); return; }
       if (duration >= streamSeconds) {
-        sound = {element: element, length: Math.round(duration * sampleRate), rate: sampleRate};
-      } else {
-        URL.revokeObjectURL(url);
-        element.removeAttribute('src');
-        let buffer = null;
-        if (Velorin.audio) {
-          try {
-            buffer = await Velorin.audio.decodeAudioData(bytes.slice().buffer);
-          } catch (e) {
-            return -1;
-          }
-        }
-        sound = buffer ? {buffer: buffer, length: buffer.length, rate: buffer.sampleRate}
-                       : {length: Math.round(duration * sampleRate), rate: sampleRate};
+        sound.element = element;
+        sound.length = Math.round(duration * sampleRate);
+        sound.rate = sampleRate;
+        settle(1);
+        return;
       }
-      Velorin.sounds.push(sound);
-      HEAPF64[samples >> 3] = sound.length;
-      HEAPF64[rate >> 3] = sound.rate;
-      HEAP32[streamed >> 2] = sound.element ? 1 : 0;
-      return Velorin.sounds.length - 1;
-    });
+      element.removeAttribute('src');
+      element.load();
+      Velorin.fetchBytes(name).then(function(bytes) {
+        if (!Velorin.audio) return null;
+        return Velorin.audio.decodeAudioData(bytes).catch(function() { throw {decode: true}; });
+      }).then(function(buffer) {
+        sound.buffer = buffer;
+        sound.length = buffer ? buffer.length : Math.round(duration * sampleRate);
+        sound.rate = buffer ? buffer.sampleRate : sampleRate;
+        settle(1);
+      }, function(error) {
+        fail(error && error.decode ? 'does not decode' : Velorin.whyFailed(error));
+      });
+    };
+    const silent = function() {
+      console.warn('AUDIO: ' + name + ' cannot be reached while offline: it stays silent');
+      settle(3);
+    };
+    element.onerror = function() {
+      element.onloadedmetadata = element.onerror = null;
+      // A page that is offline cannot reach the track: it is silent. Online,
+      // asked again, the server says whether it is missing or does not decode.
+      if (navigator.onLine === false) { silent(); return; }
+      fetch(url, {method: 'HEAD', cache: 'no-store'}).then(function(response) {
+        if (!response.ok) fail('the server answered ' + response.status);
+        else fail('does not decode');
+      }, function(error) {
+        if (navigator.onLine === false) silent();
+        else fail(Velorin.whyFailed(error));
+      });
+    };
+    element.src = url;
+    return Velorin.sounds.length - 1;
+  },
+
+  // 0 on its way, 1 ready (length in samples, rate and whether it streams
+  // written where given), 2 failed, 3 silent.
+  velorin_sound_state__deps: ['$Velorin'],
+  velorin_sound_state: function(id, samples, rate, streamed) {
+    const sound = Velorin.sounds[id];
+    if (!sound) return 2;
+    if (sound.state === 1) {
+      if (samples) HEAPF64[samples >> 3] = sound.length;
+      if (rate) HEAPF64[rate >> 3] = sound.rate;
+      if (streamed) HEAP32[streamed >> 2] = sound.element ? 1 : 0;
+    }
+    return sound.state;
+  },
+
+  velorin_sound_failure__deps: ['$Velorin'],
+  velorin_sound_failure: function(id) {
+    const sound = Velorin.sounds[id];
+    return Velorin.toHeap(intArrayFromString(sound && sound.reason ? sound.reason : 'not found'));
   },
 
   // Starts the sound from its beginning on one of its play buffers, cutting
@@ -567,6 +678,13 @@ mergeInto(LibraryManager.library, {
   // The page (velorin.html) words these for the player; another page may leave them out.
 
   // A data file that gave no picture, model or sound: the game goes on without it.
+  // The game's first frame with anything on it is about to show: the page's
+  // own picture of the loading screen may go (Module.onFirstPicture).
+  velorin_first_picture: function() {
+    if (typeof performance !== 'undefined' && performance.mark) performance.mark('velorin-first-frame');
+    if (Module['onFirstPicture']) Module['onFirstPicture']();
+  },
+
   velorin_file_missing: function(path) {
     if (Module['onFileMissing']) Module['onFileMissing'](UTF8ToString(path));
   },

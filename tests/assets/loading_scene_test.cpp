@@ -269,4 +269,55 @@ TEST_F(LoadingSceneTest, NothingIsSaidWhenEveryFileLoads)
     EXPECT_EQ(Game.SceneState, 1);
 }
 
+// ---------------------------------------------------------------- files fetched while the logo shows
+
+// A backend that fetches its files while the logo shows, as the page does:
+// its handles come before the files, and AwaitLoad tells how each turned out.
+class FetchingBackend : public RecordingBackend {
+public:
+    int AwaitLoad(int handle) override
+    {
+        awaited.push_back(handle);
+        logoUpWhileAwaiting = logoUpWhileAwaiting && Game.LoadingInProgress;
+        return handle == lost ? -1 : handle;
+    }
+
+    std::vector<int> awaited;
+    bool logoUpWhileAwaiting = true;
+    int lost = -2;               // the handle whose file never arrives
+};
+
+class FetchingLoadingTest : public TitleTestBase {
+protected:
+    void SetUp() override
+    {
+        fetcher = new FetchingBackend();
+        UseBackend(fetcher);
+        TitleTestBase::SetUp();
+        std::filesystem::create_directory_symlink(std::string(VELORIN_SOURCE_DIR) + "/data", directory / "data");
+    }
+
+    FetchingBackend* fetcher = nullptr;
+};
+
+TEST_F(FetchingLoadingTest, EveryFileIsAwaitedWithTheLogoUpAndOneThatNeverCameIsMissing)
+{
+    LoadingScene loading;
+    fetcher->lost = Game.Backgrounds[4];
+    ::testing::internal::CaptureStderr();
+    loading.Run();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+
+    // Each of the 39 handles (the digits' ten among them) once, the logo's first, the music's included.
+    ASSERT_EQ(fetcher->awaited.size(), 9u + 10u + 4u + 9u + 3u + 4u);
+    EXPECT_EQ(fetcher->awaited.front(), Game.Images[0]);
+    EXPECT_EQ(fetcher->awaited.back(), Game.MusicTracks[3]);
+    EXPECT_TRUE(fetcher->logoUpWhileAwaiting) << "the fade waits for every file";
+    EXPECT_EQ(Game.Backgrounds[4], -1);
+    EXPECT_EQ(LastLine(err), "velorin: 1 of 30 files in data/ did not load: BackGraphic/5.jpg");
+    // The same frames as ever: the logo for the music's loads, then the whole fade.
+    EXPECT_EQ(fetcher->LogoAlphas(), ExpectedLogo(4 * fetcher->loadFrames));
+    EXPECT_EQ(Game.SceneState, 1);
+}
+
 }  // namespace

@@ -32,9 +32,15 @@ async function workTimes(page, from, count) {
 }
 
 async function main() {
-  const files = ['velorin.html', 'velorin.js', 'velorin.wasm', 'velorin.data'];
-  const bytes = files.reduce((sum, file) => sum + fs.statSync(path.join(webDir, file)).size, 0);
-  console.log(`transfer: ${(bytes / 1e6).toFixed(2)} MB (${files.join(', ')})`);
+  // The page's own files, then its data files (the music apart: it streams as it plays).
+  const size = (file) => fs.statSync(path.join(webDir, file)).size;
+  const files = ['velorin.html', 'velorin.js', 'velorin.wasm'];
+  const data = fs.readdirSync(path.join(webDir, 'data'), { recursive: true })
+    .map((file) => path.join('data', file)).filter((file) => fs.statSync(path.join(webDir, file)).isFile());
+  const music = data.filter((file) => file.startsWith(path.join('data', 'Sound')));
+  const mb = (list) => (list.reduce((sum, file) => sum + size(file), 0) / 1e6).toFixed(2);
+  console.log(`transfer, uncompressed: ${mb(files)} MB (${files.join(', ')}), data files ` +
+              `${mb(data.filter((file) => !music.includes(file)))} MB, music ${mb(music)} MB`);
 
   for (let run = 0; run < 3; ++run) {
     const start = Date.now();

@@ -19,15 +19,20 @@ const contentTypes = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',
   '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
+  '.jpg': 'image/jpeg',
+  '.mp3': 'audio/mpeg',
+  '.wav': 'audio/wav',
 };
 
 // Serves the files of root (and nothing outside it) on a free port of 127.0.0.1.
-// faults names files the server gets wrong, by their name in root, as long as
-// they stay in it: 'missing' (404), 'cut' (the first half of the file, sent as
-// if it were all) or 'dropped' (the connection closes without an answer).
+// faults names files the server gets wrong, by their path in root ('velorin.wasm',
+// 'data/Rule.png'), as long as they stay in it: 'missing' (404), 'cut' (the first half of the file, sent as
+// if it were all), 'dropped' (the connection closes without an answer) or
+// 'held' (no answer while the fault stays; the file once it is taken away).
 function serve(root, faults = {}) {
-  const server = http.createServer((request, response) => {
+  const server = http.createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     const file = path.join(root, path.normalize(name));
     if (!file.startsWith(root + path.sep)) {
@@ -35,7 +40,9 @@ function serve(root, faults = {}) {
       response.end();
       return;
     }
-    const fault = faults[path.relative(root, file)];
+    const relative = path.relative(root, file);
+    while (faults[relative] === 'held') await new Promise((resolve) => setTimeout(resolve, 50));
+    const fault = faults[relative];
     if (fault === 'dropped') {
       request.socket.destroy();
       return;
@@ -61,8 +68,10 @@ function serve(root, faults = {}) {
 // (see serve; the session's faults may be changed, or deleted, as it runs),
 // viewport {width, height}, beforePage, a function run in the page before
 // any of its scripts, query, the page address's query ("?lang=ja"), and
-// pageName, the page opened (velorin.html unless given). Returns the session: page, url, the console errors seen,
-// the errors nothing on the page caught (uncaught), faults and close().
+// pageName, the page opened (velorin.html unless given), and waitUntil, the
+// page's event the opening waits for ('load' unless given). Returns the session:
+// page, url, the console errors and warnings seen, the errors nothing on the
+// page caught (uncaught), faults and close().
 async function openGame(test = {}, options = {}) {
   if (!fs.existsSync(path.join(webDir, 'velorin.html')))
     throw new Error(`no web build in ${webDir}: run make web first`);
@@ -87,8 +96,10 @@ async function openGame(test = {}, options = {}) {
   await page.setViewport(viewport);
   const errors = [];
   const uncaught = [];
+  const warnings = [];
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(message.text());
+    if (message.type() === 'warning' || message.type() === 'warn') warnings.push(message.text());
   });
   page.on('pageerror', (error) => {
     errors.push(error.message);
@@ -100,12 +111,13 @@ async function openGame(test = {}, options = {}) {
   await page.evaluateOnNewDocument((hook) => { window.velorinTest = hook; }, test);
   if (options.beforePage) await page.evaluateOnNewDocument(options.beforePage);
   const url = `http://127.0.0.1:${server.address().port}/${options.pageName || 'velorin.html'}${options.query || ''}`;
-  await page.goto(url);
+  await page.goto(url, { waitUntil: options.waitUntil || 'load' });
   return {
     page,
     url,
     errors,
     uncaught,
+    warnings,
     faults,
     async close() {
       await browser.close();

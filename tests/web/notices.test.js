@@ -1,8 +1,9 @@
 // What the page tells the player, through the real page: a game that cannot
 // start (one of the page's files missing, cut short or its download broken, or
 // no WebGL 2) says why, with a Reload button that starts it once the file is
-// back; a data package cut short names the files that did not load, in a line
-// the player can dismiss; Esc at the title ends the game with plain words on
+// back; data files that do not arrive (missing, cut short, their download
+// broken) are named on the console and in a line the player can dismiss, and
+// the game plays on; Esc at the title ends the game with plain words on
 // whether the progress is kept and a Play again button. No error is left for
 // the browser alone to report.
 'use strict';
@@ -76,10 +77,6 @@ function storageRefusing() {
 }
 
 const startFailures = [
-  { name: 'velorin.data missing', faults: { 'velorin.data': 'missing' },
-    says: /^The game's files could not be loaded: velorin\.data was not found on the server\.$/ },
-  { name: 'velorin.data download broken', faults: { 'velorin.data': 'dropped' },
-    says: /^The game's files could not be loaded: velorin\.data could not be downloaded \(the connection failed\)\.$/ },
   { name: 'velorin.js missing', faults: { 'velorin.js': 'missing' },
     says: /^The game's files could not be loaded: velorin\.js was not found on the server\.$/ },
   { name: 'velorin.js cut short', faults: { 'velorin.js': 'cut' },
@@ -114,11 +111,11 @@ test('a game that cannot start says why on the page, with a Reload button', asyn
 });
 
 test('Reload starts the game once the missing file is back', async () => {
-  const game = await openGame({ seed: 1 }, { faults: { 'velorin.data': 'missing' } });
+  const game = await openGame({ seed: 1 }, { faults: { 'velorin.wasm': 'missing' } });
   const { page } = game;
   try {
-    await waitForNotice(page, 'notice', /velorin\.data was not found/, 'the notice');
-    delete game.faults['velorin.data'];
+    await waitForNotice(page, 'notice', /velorin\.wasm was not found/, 'the notice');
+    delete game.faults['velorin.wasm'];
     await page.click('#notice-button');
     await waitForState(page, (s) => s.scene === Scene.title, 'the title after Reload');
     assert.strictEqual(await visibleNotice(page, 'notice'), null, 'no notice once the game runs');
@@ -128,33 +125,33 @@ test('Reload starts the game once the missing file is back', async () => {
   }
 });
 
-// The data package's files and where each lies in it, from the page's script.
-function packagedFiles() {
-  const script = fs.readFileSync(path.join(webDir, 'velorin.js'), 'utf8');
-  const metadata = JSON.parse(script.match(/loadPackage\((\{"files":.*?\})\)/)[1]);
-  return { files: metadata.files, size: metadata.remote_package_size };
-}
+// Data files the server gets wrong, each fetched by its own request: the
+// console says why, file by file, the loading's summary line counts them, the
+// page names them, and the game goes on without them.
+const dataFaults = [
+  { file: 'data/BackGraphic/5.jpg', fault: 'missing', why: /data\/BackGraphic\/5\.jpg.*the server answered 404/ },
+  { file: 'data/Rule.png', fault: 'cut', why: /data\/Rule\.png.*does not decode/ },
+  { file: 'data/Goal.mqo', fault: 'dropped', why: /data\/Goal\.mqo.*could not be downloaded/ },
+  { file: 'data/Sound/4.mp3', fault: 'missing', why: /data\/Sound\/4\.mp3.*the server answered 404/ },
+];
 
-test('a data package cut short: the game plays on and the page names the files that did not load', async () => {
-  const { files, size } = packagedFiles();
-  const cut = Math.floor(size / 2);               // the server's 'cut' fault
-  const name = (file) => file.filename.replace(/^\/velorin\//, '');
-  const lost = files.filter((file) => file.start >= cut && file.end > file.start).map(name);
-  const whole = files.filter((file) => file.end <= cut).map(name);
-  assert.ok(lost.length > 0 && whole.length > 0, 'the cut falls inside the package');
-
-  const game = await openGame({ seed: 1 }, { faults: { 'velorin.data': 'cut' } });
-  const { page } = game;
+test('data files that do not arrive: the console and the page name them, and the game plays on', async () => {
+  const faults = Object.fromEntries(dataFaults.map((row) => [row.file, row.fault]));
+  const game = await openGame({ seed: 1 }, { faults });
+  const { page, warnings } = game;
   try {
     await waitForState(page, (s) => s.scene === Scene.title, 'the title');
     const line = await waitForNotice(page, 'missing', /did not load/, 'the line of missing files');
     await page.screenshot({ path: path.join(shots, 'velorin-web-missing-files.png') });
     assert.match(line.text, /^Some pictures or sounds will be missing: \d+ of the game's files did not load \(.*\)\.$/);
     const named = line.text.replace(/^.*?\((.*)\)\.$/, '$1').split(', ');
-    for (const file of lost) assert.ok(named.includes(file), `${file} is named: ${line.text}`);
-    for (const file of whole) assert.ok(!named.includes(file), `${file} loaded and is not named`);
+    assert.deepStrictEqual([...named].sort(), dataFaults.map((row) => row.file).sort(), 'the files named');
     assert.strictEqual(line.text.match(/(\d+) of/)[1], String(named.length), 'the count is the list\'s');
     assert.ok(line.inside, 'the line fits the page');
+    for (const row of dataFaults)
+      assert.ok(warnings.some((text) => row.why.test(text)), `the console says why ${row.file} is missing`);
+    assert.ok(warnings.some((text) => /^velorin: 4 of 30 files in data\/ did not load: /.test(text)),
+              `the loading's summary line: ${warnings.join(' | ')}`);
 
     // Dismissed, it goes, and the keys are the game's again.
     await page.click('#missing-close');

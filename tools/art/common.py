@@ -15,10 +15,16 @@ ICON_PATH = os.path.join(ROOT, "platform", "sdl", "icon.png")
 # The desktop's icons, in the hicolor theme's layout under dist/icons/.
 DESKTOP_ICON_SIZES = (48, 64, 128, 256)
 APP_ID = "org.velorin.Velorin"
+# The page's icons, named by its web app manifest (platform/web/).
+WEB_ICON_SIZES = (192, 512)
 
 
 def desktop_icon_path(size):
     return os.path.join(ROOT, "dist", "icons", "hicolor", "%dx%d" % (size, size), "apps", APP_ID + ".png")
+
+
+def web_icon_path(size):
+    return os.path.join(ROOT, "platform", "web", "icons", "velorin-%d.png" % size)
 
 
 WIDTH, HEIGHT = 1280, 720

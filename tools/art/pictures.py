@@ -11,7 +11,7 @@ from PIL import Image, ImageDraw
 
 import backgrounds
 from common import (CYAN, DATA, DESKTOP_ICON_SIZES, GOLD, HEIGHT, HUD_YELLOW, ICON_PATH, MAGENTA, NAVY, ROOT,
-                    TEAL, VIOLET, WHITE, desktop_icon_path, WIDTH, colour, fbm, font, gaussian, glow_text, grid, over, paint,
+                    TEAL, VIOLET, WEB_ICON_SIZES, WHITE, desktop_icon_path, web_icon_path, WIDTH, colour, fbm, font, gaussian, glow_text, grid, over, paint,
                     rng, rounded_rect_mask, save_jpeg, save_png, text_mask, to_image,
                     vertical_gradient, vignette)
 from render3d import Canvas, load_mqo, screen_to_world, world_to_screen
@@ -221,11 +221,13 @@ def icon(size=64):
 
 
 def build_icons():
-    """The window icon, and the same emblem for the desktop's hicolor theme."""
+    """The window icon, and the same emblem for the desktop's hicolor theme
+    and for the page's web app manifest."""
     os.makedirs(os.path.dirname(ICON_PATH), exist_ok=True)
     icon().save(ICON_PATH, "PNG", optimize=True)
-    for size in DESKTOP_ICON_SIZES:
-        path = desktop_icon_path(size)
+    paths = [(desktop_icon_path(size), size) for size in DESKTOP_ICON_SIZES]
+    paths += [(web_icon_path(size), size) for size in WEB_ICON_SIZES]
+    for path, size in paths:
         os.makedirs(os.path.dirname(path), exist_ok=True)
         icon(size).save(path, "PNG", optimize=True)
         print("  %-36s %4d x %-4d %7d bytes" % (os.path.relpath(path, ROOT), size, size, os.path.getsize(path)))

@@ -115,9 +115,31 @@
     });
   }
 
+  // The game's reader runs on a stack of its own. Called between the game's
+  // frames, the game may be paused in the middle of its loading (its loader
+  // fiber waiting on the browser) with the stack pointer over that fiber's
+  // frames: a call made there would write over them and read its own
+  // locals back wrong.
+  const readerStackBytes = 256 * 1024;
+  const readerStacks = new WeakMap();
+  function onOwnStack(module, call) {
+    if (!readerStacks.has(module)) readerStacks.set(module, module._malloc(readerStackBytes));
+    const saved = module.stackSave();
+    module.stackRestore((readerStacks.get(module) + readerStackBytes) & ~15);
+    try {
+      return call();
+    } finally {
+      module.stackRestore(saved);
+    }
+  }
+
   // The text read by the game's pack reader: {ok, name, author, stages, proofs} or {ok: false, problems}.
   async function readPack(text, fileName) {
     const module = await whenReaderReady();
+    return onOwnStack(module, () => readPackNow(module, text, fileName));
+  }
+
+  function readPackNow(module, text, fileName) {
     const size = module.lengthBytesUTF8(text) + 1;
     const textAt = module._malloc(size);
     const nameSize = module.lengthBytesUTF8(fileName) + 1;
