@@ -15,7 +15,10 @@
 // title (music apart) and the music's bytes before the title; and, where the
 // page has them, the medians of the moments its first picture's files were
 // in and of its own marks (the page's logo drawn, the program ready, the
-// page's input and context set up, the game's first frame).
+// page's input and context set up, the game's first frame). A third line,
+// "bare page", is the floor of the first picture on this machine: a page of
+// nothing but the logo on black, no script, served and watched the same way
+// (it has no title).
 'use strict';
 
 const fs = require('node:fs');
@@ -89,7 +92,7 @@ function brightCount(png, x1, y1, x2, y2, level) {
 // One first visit: seconds from asking for the page to the logo's first
 // picture and to the title on screen (told by the screen's own frames), and
 // the bytes that arrived before the title.
-async function visit(root, network) {
+async function visit(root, network, pictureOnly) {
   const server = await serve(root);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velorin-bench-'));
   const browser = await puppeteer.launch({
@@ -138,7 +141,14 @@ async function visit(root, network) {
       const sy = png.height / 720;
       const bright = (x1, y1, x2, y2) => brightCount(png, Math.round(x1 * sx), Math.round(y1 * sy),
                                                      Math.round(x2 * sx), Math.round(y2 * sy), 40) / (sx * sy);
-      if (logoAt === null && bright(440, 200, 840, 520) > 2000) logoAt = at;
+      if (logoAt === null && bright(440, 200, 840, 520) > 2000) {
+        logoAt = at;
+        if (pictureOnly) {
+          titleAt = at;
+          resolveTitle();
+          return;
+        }
+      }
       // The title fills the screen; the logo leaves its left part black.
       if (logoAt !== null && bright(0, 0, 300, 720) > 50000) {
         titleAt = at;
@@ -176,7 +186,7 @@ async function visit(root, network) {
     return {
       timings,
       logo: (logoAt - start) / 1000,
-      title: (titleAt - start) / 1000,
+      title: pictureOnly ? NaN : (titleAt - start) / 1000,
       bytes: sum(before.filter((a) => !music(a))),
       musicBytes: sum(before.filter(music)),
     };
@@ -185,6 +195,19 @@ async function visit(root, network) {
     server.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }
+}
+
+// The bare page: the logo centred on black in the game's 1280 x 720 box, as
+// the loading screen shows it, and nothing else.
+function bareLogoPage(buildDir) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'velorin-bare-'));
+  fs.mkdirSync(path.join(dir, 'data'));
+  fs.copyFileSync(path.join(buildDir, 'data', 'Logo.png'), path.join(dir, 'data', 'Logo.png'));
+  fs.writeFileSync(path.join(dir, 'velorin.html'), '<!doctype html><html><head><meta charset="utf-8">' +
+    '<style>html,body{margin:0;height:100%;background:#000}' +
+    'body{display:flex;align-items:center;justify-content:center}</style></head>' +
+    '<body><img src="data/Logo.png" alt=""></body></html>\n');
+  return dir;
 }
 
 function median(values) {
@@ -202,6 +225,8 @@ async function main() {
   const oldDir = path.resolve(args[1] || process.env.VELORIN_OLD_WEB_DIR ||
                               path.join(sourceDir, '..', 'wt-issue24-base', 'build-web'));
   const builds = [['today', oldDir], ['streamed', newDir]].filter(([, dir]) => fs.existsSync(path.join(dir, 'velorin.html')));
+  const bare = fs.existsSync(path.join(newDir, 'data', 'Logo.png')) ? bareLogoPage(newDir) : null;
+  if (bare) builds.push(['bare page', bare, true]);
   const networks = [
     { name: '10 Mbit/s, 40 ms', mbits: 10, latencyMs: 40 },
     { name: '127.0.0.1, no emulation', mbits: null, latencyMs: 0 },
@@ -209,22 +234,24 @@ async function main() {
   ];
   if (only) networks.splice(0, networks.length, ...networks.filter((network) => network.name.includes(only)));
   console.log(`first visits, medians of ${runs} runs (seconds from asking for the page; MB on the wire before the title)`);
-  console.log('network                  | build    | first picture | title  | MB before title (music apart) | music MB before title');
+  console.log('network                  | build     | first picture | title  | MB before title (music apart) | music MB before title');
   for (const network of networks) {
-    for (const [name, dir] of builds) {
+    for (const [name, dir, pictureOnly] of builds) {
       const results = [];
-      for (let run = 0; run < runs; ++run) results.push(await visit(dir, network.mbits ? network : null));
+      for (let run = 0; run < runs; ++run) results.push(await visit(dir, network.mbits ? network : null, pictureOnly));
       const m = (key) => median(results.map((r) => r[key]));
-      console.log(`${network.name.padEnd(24)} | ${name.padEnd(8)} | ${m('logo').toFixed(2).padStart(13)} | ` +
-                  `${m('title').toFixed(2).padStart(6)} | ${(m('bytes') / 1e6).toFixed(2).padStart(29)} | ` +
+      console.log(`${network.name.padEnd(24)} | ${name.padEnd(9)} | ${m('logo').toFixed(2).padStart(13)} | ` +
+                  `${(pictureOnly ? '-' : m('title').toFixed(2)).padStart(6)} | ${(m('bytes') / 1e6).toFixed(2).padStart(29)} | ` +
                   `${(m('musicBytes') / 1e6).toFixed(2).padStart(21)}`);
       console.log(`   runs: ${results.map((r) => `${r.logo.toFixed(2)}/${r.title.toFixed(2)}`).join('  ')}`);
+      if (pictureOnly) continue;
       const steps = ['velorin.html', 'data/Logo.png', 'velorin-page-logo', 'velorin.js', 'velorin.wasm', 'velorin.data',
                      'velorin-program-ready', 'velorin-page-init', 'data/Logo.png again', 'velorin-first-frame'];
       const seen = steps.filter((step) => results.every((r) => r.timings[step] !== undefined));
       console.log(`   medians: ${seen.map((step) => `${step} ${median(results.map((r) => r.timings[step])).toFixed(2)}`).join(', ')}`);
     }
   }
+  if (bare) fs.rmSync(bare, { recursive: true, force: true });
 }
 
 main().catch((error) => {
