@@ -49,7 +49,8 @@ add_library(velorin_gl STATIC ${GL_SOURCES})
 target_link_libraries(velorin_gl PUBLIC velorin_platform opengl32)
 
 add_library(velorin_web_logic STATIC ${CMAKE_SOURCE_DIR}/platform/web/FrameClock.cpp
-  ${CMAKE_SOURCE_DIR}/platform/web/SoundBank.cpp ${CMAKE_SOURCE_DIR}/platform/web/WebInput.cpp
+  ${CMAKE_SOURCE_DIR}/platform/web/SoundBank.cpp ${CMAKE_SOURCE_DIR}/platform/web/StreamedLoads.cpp
+  ${CMAKE_SOURCE_DIR}/platform/web/WebInput.cpp
   ${CMAKE_SOURCE_DIR}/platform/web/TouchStick.cpp)
 target_link_libraries(velorin_web_logic PUBLIC velorin_platform)
 
