@@ -294,7 +294,7 @@ protected:
         fetcher = new FetchingBackend();
         UseBackend(fetcher);
         TitleTestBase::SetUp();
-        std::filesystem::create_directory_symlink(std::string(VELORIN_SOURCE_DIR) + "/data", directory / "data");
+        LinkOrCopyFolder(GameDataFolder(), directory / "data");
     }
 
     FetchingBackend* fetcher = nullptr;
