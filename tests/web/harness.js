@@ -157,7 +157,11 @@ async function waitForState(page, test, what, timeoutMs = 120000) {
 
 // The page as the player sees it, as pixels.
 async function screenshot(page) {
-  const png = PNG.sync.read(Buffer.from(await page.screenshot({ type: 'png' })));
+  return picture(PNG.sync.read(Buffer.from(await page.screenshot({ type: 'png' }))));
+}
+
+// A decoded picture's pixels, asked about.
+function picture(png) {
   return {
     width: png.width,
     height: png.height,
@@ -203,4 +207,4 @@ async function waitForPicture(page, check, what, timeoutMs = 60000) {
   }
 }
 
-module.exports = { openGame, waitFor, state, waitForState, screenshot, waitForPicture, sourceDir, webDir };
+module.exports = { openGame, waitFor, state, waitForState, screenshot, picture, waitForPicture, sourceDir, webDir };

@@ -28,6 +28,7 @@ const path = require('node:path');
 const zlib = require('node:zlib');
 const { PNG } = require('pngjs');
 const puppeteer = require('puppeteer-core');
+const { picture } = require('./harness');
 
 const sourceDir = path.resolve(__dirname, '../..');
 const chromium = process.env.VELORIN_CHROMIUM || '/usr/bin/chromium';
@@ -76,17 +77,6 @@ function serve(root) {
   });
   server.keepAliveTimeout = 60000;
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-// How many pixels of a rectangle of a decoded picture are brighter than level.
-function brightCount(png, x1, y1, x2, y2, level) {
-  let count = 0;
-  for (let y = y1; y < y2; ++y)
-    for (let x = x1; x < x2; ++x) {
-      const i = (png.width * y + x) * 4;
-      if (Math.max(png.data[i], png.data[i + 1], png.data[i + 2]) > level) ++count;
-    }
-  return count;
 }
 
 // One first visit: seconds from asking for the page to the logo's first
@@ -139,8 +129,8 @@ async function visit(root, network, pictureOnly) {
       const at = event.metadata.timestamp * 1000;
       const sx = png.width / 1280;
       const sy = png.height / 720;
-      const bright = (x1, y1, x2, y2) => brightCount(png, Math.round(x1 * sx), Math.round(y1 * sy),
-                                                     Math.round(x2 * sx), Math.round(y2 * sy), 40) / (sx * sy);
+      const bright = (x1, y1, x2, y2) => picture(png).brightCount(Math.round(x1 * sx), Math.round(y1 * sy),
+                                                                 Math.round(x2 * sx), Math.round(y2 * sy), 40) / (sx * sy);
       if (logoAt === null && bright(440, 200, 840, 520) > 2000) {
         logoAt = at;
         if (pictureOnly) {
