@@ -145,6 +145,16 @@ async function visit(root, network, pictureOnly) {
         resolveTitle();
       }
     });
+    // The page's frames: every animation frame the browser gives it, for the
+    // frame rate between the game's first frame and the title.
+    await page.evaluateOnNewDocument(() => {
+      window.velorinBenchFrames = [];
+      const tick = (at) => {
+        window.velorinBenchFrames.push(performance.timeOrigin + at);
+        requestAnimationFrame(tick);
+      };
+      requestAnimationFrame(tick);
+    });
     await cdp.send('Page.startScreencast', { format: 'png', maxWidth: 320, maxHeight: 180, everyNthFrame: 1 });
     const start = Date.now();
     await page.goto(`http://127.0.0.1:${server.address().port}/velorin.html`,
@@ -167,11 +177,18 @@ async function visit(root, network, pictureOnly) {
         const key = at[name] === undefined ? name : `${name} again`;
         if (['velorin.js', 'velorin.wasm', 'data/Logo.png', 'velorin.data'].includes(name)) at[key] = origin + entry.responseEnd;
       }
+      // The last file in that is not music: after it, the title waits on the page's frames alone.
+      const files = performance.getEntriesByType('resource').filter((entry) => !/\/data\/Sound\//.test(entry.name));
+      if (files.length) at['last file in'] = origin + Math.max(...files.map((entry) => entry.responseEnd));
       const navigation = performance.getEntriesByType('navigation')[0];
       if (navigation) at['velorin.html'] = origin + navigation.responseEnd;
       for (const mark of performance.getEntriesByType('mark')) at[mark.name] = origin + mark.startTime;
       return at;
     });
+    // The animation frames from the game's first frame to the title, and the median time between two.
+    const frames = (await page.evaluate(() => window.velorinBenchFrames || []))
+      .filter((at) => timings['velorin-first-frame'] !== undefined && at >= timings['velorin-first-frame'] && at <= titleAt);
+    const gaps = frames.slice(1).map((at, i) => at - frames[i]);
     for (const key of Object.keys(timings)) timings[key] = (timings[key] - start) / 1000;
     return {
       timings,
@@ -179,6 +196,8 @@ async function visit(root, network, pictureOnly) {
       title: pictureOnly ? NaN : (titleAt - start) / 1000,
       bytes: sum(before.filter((a) => !music(a))),
       musicBytes: sum(before.filter(music)),
+      frames: frames.length,
+      frameMs: gaps.length ? median(gaps) : NaN,
     };
   } finally {
     await browser.close();
@@ -236,9 +255,14 @@ async function main() {
       console.log(`   runs: ${results.map((r) => `${r.logo.toFixed(2)}/${r.title.toFixed(2)}`).join('  ')}`);
       if (pictureOnly) continue;
       const steps = ['velorin.html', 'data/Logo.png', 'velorin-page-logo', 'velorin.js', 'velorin.wasm', 'velorin.data',
-                     'velorin-program-ready', 'velorin-page-init', 'data/Logo.png again', 'velorin-first-frame'];
+                     'velorin-program-ready', 'velorin-page-init', 'data/Logo.png again', 'velorin-first-frame',
+                     'last file in'];
       const seen = steps.filter((step) => results.every((r) => r.timings[step] !== undefined));
       console.log(`   medians: ${seen.map((step) => `${step} ${median(results.map((r) => r.timings[step])).toFixed(2)}`).join(', ')}`);
+      // At 60 frames a second the same frames would take frames / 60 seconds.
+      if (results.every((r) => r.frames > 0))
+        console.log(`   from the game's first frame to the title: ${m('frames')} frames, ${m('frameMs').toFixed(1)} ms apart ` +
+                    `(${(m('frames') / 60).toFixed(2)} s at 60 a second)`);
     }
   }
   if (bare) fs.rmSync(bare, { recursive: true, force: true });
