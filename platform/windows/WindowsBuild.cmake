@@ -104,9 +104,8 @@ if(BUILD_TESTING)
   add_executable(velorin_tests ${TEST_SOURCES} ${TEST_SUPPORT})
   target_include_directories(velorin_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(velorin_tests PRIVATE velorin_simlib velorin_gl velorin_web_logic gtest_main gmock)
-  # The tests' own sources build at -O1, which takes much less time than the
-  # game's -O3; the game code they test is the game's, built as shipped.
-  target_compile_options(velorin_tests PRIVATE -O1)
+  # The game code they test is the game's, built as shipped.
+  velorin_test_program(velorin_tests)
   # Wine shows the Linux root as drive Z:.
   target_compile_definitions(velorin_tests PRIVATE VELORIN_SOURCE_DIR="Z:${CMAKE_SOURCE_DIR}"
     VELORIN_SIM="" VELORIN_GAME="")

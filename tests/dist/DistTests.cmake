@@ -23,6 +23,7 @@ set_tests_properties(package.install PROPERTIES LABELS package FIXTURES_SETUP ve
 
 file(GLOB DIST_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/dist/*.cpp)
 add_executable(velorin_dist_tests ${DIST_TEST_SOURCES} ${TEST_SUPPORT})
+velorin_test_program(velorin_dist_tests)
 target_include_directories(velorin_dist_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(velorin_dist_tests PRIVATE velorin_simlib GTest::gtest_main X11::X11 X11::Xtst)
 target_compile_definitions(velorin_dist_tests PRIVATE
@@ -35,8 +36,8 @@ gtest_discover_tests(velorin_dist_tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DI
   TEST_FILTER "-InstalledGame.*:*SessionEnd*" PROPERTIES LABELS package FIXTURES_REQUIRED velorin_deb_installed)
 # The built game ended by its desktop session (an X server of the test's own), no package needed.
 gtest_discover_tests(velorin_dist_tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-  TEST_FILTER "*SessionEnd*" PROPERTIES LABELS gui RUN_SERIAL TRUE TIMEOUT 600)
+  TEST_FILTER "*SessionEnd*" PROPERTIES LABELS gui RESOURCE_LOCK display TIMEOUT 600)
 gtest_discover_tests(velorin_dist_tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-  TEST_FILTER "InstalledGame.*" PROPERTIES LABELS gui RUN_SERIAL TRUE
+  TEST_FILTER "InstalledGame.*" PROPERTIES LABELS gui RESOURCE_LOCK display
   FIXTURES_REQUIRED velorin_deb_installed)
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_SOURCE_DIR}/tests/dist/InstalledGameLabels.cmake)

@@ -39,5 +39,5 @@ target_link_libraries(velorin_windows_tests PRIVATE velorin_game velorin_headles
 target_compile_definitions(velorin_windows_tests PRIVATE VELORIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   VELORIN_WINDOWS_DIR="${VELORIN_WINDOWS_DIR}" VELORIN_VERSION="${PROJECT_VERSION}" VELORIN_CMAKE="${CMAKE_COMMAND}")
 gtest_discover_tests(velorin_windows_tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
-  TEST_PREFIX windows. PROPERTIES LABELS windows RUN_SERIAL TRUE TIMEOUT 600
+  TEST_PREFIX windows. PROPERTIES LABELS windows RESOURCE_LOCK display TIMEOUT 600
   FIXTURES_REQUIRED "windows_built;windows_prefix")
