@@ -37,7 +37,7 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_DIR := $(BUILD_DIR)/fuzz
 FUZZ_RUNS ?= 10000000
 
-.PHONY: all build build-game run test deps run-deps web web-deps windows windows-deps art-deps art screens clean fuzz fuzz-deps soak tsan
+.PHONY: all build build-only build-game run test deps run-deps web web-only web-deps windows windows-deps windows-libs art-deps art screens clean fuzz fuzz-deps soak tsan
 
 all: build
 
@@ -61,6 +61,9 @@ art-deps:
 	@./tools/install-packages $(ART_PACKAGES)
 
 build: deps
+	@$(MAKE) --no-print-directory build-only
+
+build-only:
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
@@ -76,17 +79,25 @@ run: build-game
 # The game in a browser page: build-web/ holds velorin.html, .js, .wasm, the
 # data/ folder and what makes the page installable, ready for any static web server.
 web: web-deps
+	@$(MAKE) --no-print-directory web-only
+
+web-only:
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 
 # GUI tests need a display: without one, the suite runs under a virtual X server.
-# The page is built first: its packages bring node, which the configuration
-# needs to find to register the browser tests.
-test: web windows-deps build
+# The packages come first (the web's bring node, which the configuration needs
+# to find to register the browser tests); then the page, build/ and the
+# Windows libraries build side by side (the libraries' configure steps and the
+# page's link leave a core idle); then CTest runs one test more than there are
+# cores, since the browser and window tests mostly wait.
+TEST_JOBS := $(shell echo $$(($(JOBS) + 1)))
+test: deps web-deps windows-deps
+	@$(MAKE) --no-print-directory -j 3 web-only build-only windows-libs
 	@if [ -n "$$DISPLAY" ]; then \
-		cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS); \
+		cd $(BUILD_DIR) && ctest --output-on-failure -j $(TEST_JOBS); \
 	else \
-		cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j $(JOBS); \
+		cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j $(TEST_JOBS); \
 	fi
 
 # The game for Windows, cross-built: build-windows/ holds velorin.exe,
@@ -94,6 +105,10 @@ test: web windows-deps build
 # built once from Debian's source packages into ~/.cache/velorin/windows-deps/.
 windows: windows-deps
 	@JOBS=$(JOBS) ./tools/windows/build-game $(CURDIR)/$(WINDOWS_DIR)
+
+# The SDL libraries alone, into their cache (make test builds them beside the rest).
+windows-libs:
+	@JOBS=$(JOBS) ./tools/windows/build-deps >/dev/null
 
 art: art-deps
 	/usr/bin/python3 tools/art/make_art.py

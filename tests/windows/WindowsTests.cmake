@@ -14,7 +14,7 @@ set(VELORIN_WINE_RUN ${CMAKE_SOURCE_DIR}/tools/windows/wine-run)
 add_test(NAME windows.build COMMAND ${CMAKE_SOURCE_DIR}/tools/windows/build-game ${VELORIN_WINDOWS_DIR})
 # Not serial: the cross-build shares the machine with the tests that wait on a
 # browser or a window rather than hold the processors.
-set_tests_properties(windows.build PROPERTIES LABELS windows FIXTURES_SETUP windows_built TIMEOUT 3600)
+set_tests_properties(windows.build PROPERTIES LABELS windows FIXTURES_SETUP windows_built TIMEOUT 3600 COST 1000)
 add_test(NAME windows.prefix COMMAND ${VELORIN_WINE_RUN} wineboot --init)
 set_tests_properties(windows.prefix PROPERTIES LABELS windows FIXTURES_SETUP windows_prefix
   FIXTURES_REQUIRED windows_built TIMEOUT 300)
