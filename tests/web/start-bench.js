@@ -129,8 +129,9 @@ async function visit(root, network, pictureOnly) {
       const at = event.metadata.timestamp * 1000;
       const sx = png.width / 1280;
       const sy = png.height / 720;
-      const bright = (x1, y1, x2, y2) => picture(png).brightCount(Math.round(x1 * sx), Math.round(y1 * sy),
-                                                                 Math.round(x2 * sx), Math.round(y2 * sy), 40) / (sx * sy);
+      const frame = picture(png);
+      const bright = (x1, y1, x2, y2) => frame.brightCount(Math.round(x1 * sx), Math.round(y1 * sy),
+                                                          Math.round(x2 * sx), Math.round(y2 * sy), 40) / (sx * sy);
       if (logoAt === null && bright(440, 200, 840, 520) > 2000) {
         logoAt = at;
         if (pictureOnly) {
