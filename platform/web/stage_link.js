@@ -13,9 +13,11 @@
   const maxLinkChars = 2 * 1024 * 1024;
   const maxPackBytes = 4 * 1024 * 1024;
 
-  async function streamed(bytes, transform, limit) {
-    const stream = new Blob([bytes]).stream().pipeThrough(transform);
-    const reader = stream.getReader();
+  // DEFLATE gives at most about 1,032 bytes out for a byte in, so a piece of
+  // this size unpacks to at most about a mebibyte.
+  const pieceBytes = 1024;
+
+  async function collected(reader, limit) {
     const parts = [];
     let total = 0;
     for (;;) {
@@ -23,7 +25,7 @@
       if (done) break;
       total += value.length;
       if (limit && total > limit) {
-        await reader.cancel();
+        await reader.cancel().catch(() => {});
         throw new Error('the pack in the link is larger than the ' + limit + ' bytes a pack may have');
       }
       parts.push(value);
@@ -31,6 +33,28 @@
     const all = new Uint8Array(total);
     let at = 0;
     for (const part of parts) { all.set(part, at); at += part.length; }
+    return all;
+  }
+
+  // The bytes through a compression or decompression stream, fed a small
+  // piece at a time, each only once the output of the last one has been
+  // taken: a browser unpacks a piece it is given whole, whatever it expands
+  // to, so a link of a megabyte that unpacks to gigabytes is stopped a
+  // mebibyte past the limit, having used no more memory than that.
+  async function streamed(bytes, transform, limit) {
+    const writer = transform.writable.getWriter();
+    const feeding = (async () => {
+      for (let at = 0; at < bytes.length; at += pieceBytes) {
+        await writer.ready;
+        await writer.write(bytes.subarray(at, at + pieceBytes));
+      }
+      await writer.close();
+    })();
+    // Once the reading stops (the limit, damaged data) the feeding fails too:
+    // the reading says why.
+    feeding.catch(() => {});
+    const all = await collected(transform.readable.getReader(), limit);
+    await feeding;
     return all;
   }
 
@@ -55,18 +79,23 @@
     return toBase64Url(await streamed(bytes, new CompressionStream('deflate-raw')));
   }
 
-  // The pack's text from the DATA of a #stages= link; throws an Error saying
-  // what is wrong with the link.
-  async function decodeStagePack(data) {
+  // The pack's bytes from the DATA of a #stages= link, as they were packed
+  // (the pack's reader judges them); throws an Error saying what is wrong
+  // with the link.
+  async function decodeStagePackBytes(data) {
     if (data.length === 0) throw new Error('the link holds no stage pack');
     if (data.length > maxLinkChars) throw new Error('the link is longer than the ' + maxLinkChars + ' characters it may have');
-    let bytes;
     try {
-      bytes = await streamed(fromBase64Url(data), new DecompressionStream('deflate-raw'), maxPackBytes);
+      return await streamed(fromBase64Url(data), new DecompressionStream('deflate-raw'), maxPackBytes);
     } catch (error) {
       if (/larger than/.test(error.message) || /URL-safe/.test(error.message)) throw error;
       throw new Error('the link is cut short or damaged: its stage pack cannot be unpacked');
     }
+  }
+
+  // The pack's text from the DATA of a #stages= link.
+  async function decodeStagePack(data) {
+    const bytes = await decodeStagePackBytes(data);
     try {
       return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
     } catch (error) {
@@ -76,4 +105,5 @@
 
   exports.encodeStagePack = encodeStagePack;
   exports.decodeStagePack = decodeStagePack;
+  exports.decodeStagePackBytes = decodeStagePackBytes;
 })(typeof module === 'object' && module.exports ? module.exports : (globalThis.VelorinStageLink = {}));
