@@ -26,13 +26,21 @@ const contentTypes = {
   '.wav': 'audio/wav',
 };
 
-// Serves the files of root (and nothing outside it) on a free port of 127.0.0.1.
-// faults names files the server gets wrong, by their path in root ('velorin.wasm',
-// 'data/Rule.png'), as long as they stay in it: 'missing' (404), 'cut' (the first half of the file, sent as
-// if it were all), 'dropped' (the connection closes without an answer) or
-// 'held' (no answer while the fault stays; the file once it is taken away).
-function serve(root, faults = {}) {
+// Serves the files of a site's root (and nothing outside it) on a free port of
+// 127.0.0.1. site: {root, faults, headers, sent}; root may be changed while
+// the server runs (a new build deployed). faults names files the server gets
+// wrong, by their path in root ('velorin.wasm', 'data/Rule.png'), as long as
+// they stay in it: 'missing' (404), 'cut' (the first half of the file, sent as
+// if it were all), 'dropped' (the connection closes without an answer),
+// 'held' (no answer while the fault stays; the file once it is taken away) or
+// 'endless' (a text that never ends, sent until the browser stops reading:
+// site.sent[path] counts its bytes) or 'redirect:URL' (a redirect there). headers(path), when given, adds headers
+// to a file's answer (Cache-Control, CORS).
+function serve(site) {
+  site.faults = site.faults || {};
+  site.sent = site.sent || {};
   const server = http.createServer(async (request, response) => {
+    const root = site.root;
     const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     const file = path.join(root, path.normalize(name));
     if (!file.startsWith(root + path.sep)) {
@@ -41,10 +49,21 @@ function serve(root, faults = {}) {
       return;
     }
     const relative = path.relative(root, file);
+    const faults = site.faults;
     while (faults[relative] === 'held') await new Promise((resolve) => setTimeout(resolve, 50));
     const fault = faults[relative];
     if (fault === 'dropped') {
       request.socket.destroy();
+      return;
+    }
+    const extra = site.headers ? site.headers(relative) : {};
+    if (typeof fault === 'string' && fault.startsWith('redirect:')) {
+      response.writeHead(302, { Location: fault.slice('redirect:'.length), ...extra });
+      response.end();
+      return;
+    }
+    if (fault === 'endless') {
+      sendEndless(response, extra, (count) => { site.sent[relative] = count; });
       return;
     }
     fs.readFile(file, (error, bytes) => {
@@ -54,7 +73,7 @@ function serve(root, faults = {}) {
         return;
       }
       if (fault === 'cut') bytes = bytes.subarray(0, Math.floor(bytes.length / 2));
-      response.writeHead(200, { 'Content-Type': contentTypes[path.extname(file)] || 'application/octet-stream' });
+      response.writeHead(200, { 'Content-Type': contentTypes[path.extname(file)] || 'application/octet-stream', ...extra });
       response.end(bytes);
     });
   });
@@ -63,21 +82,43 @@ function serve(root, faults = {}) {
   });
 }
 
+// Comment lines, chunk after chunk, for as long as the other side reads them.
+function sendEndless(response, extra, counted) {
+  const chunk = Buffer.from('# more\n'.repeat(8192));
+  let count = 0;
+  response.writeHead(200, { 'Content-Type': 'text/plain', ...extra });
+  const more = () => {
+    while (!response.destroyed) {
+      count += chunk.length;
+      counted(count);
+      if (!response.write(chunk)) {
+        response.once('drain', more);
+        return;
+      }
+    }
+  };
+  response.on('close', () => response.removeAllListeners('drain'));
+  more();
+}
+
 // The page's game in a fresh browser. test is the page's test hook
 // (window.velorinTest): {seed, script, trace}. options: faults, the server's
 // (see serve; the session's faults may be changed, or deleted, as it runs),
+// headers, the server's (see serve), root, the folder served (build-web
+// unless given; the session's site.root may be changed as it runs),
 // viewport {width, height}, beforePage, a function run in the page before
 // any of its scripts, query, the page address's query ("?lang=ja"), and
 // pageName, the page opened (velorin.html unless given), and waitUntil, the
 // page's event the opening waits for ('load' unless given). Returns the session:
 // page, url, the console errors and warnings seen, the errors nothing on the
-// page caught (uncaught), faults and close().
+// page caught (uncaught), faults, site (see serve) and close().
 async function openGame(test = {}, options = {}) {
   if (!fs.existsSync(path.join(webDir, 'velorin.html')))
     throw new Error(`no web build in ${webDir}: run make web first`);
   const faults = options.faults || {};
   const viewport = options.viewport || { width: 1280, height: 720 };
-  const server = await serve(path.resolve(webDir), faults);
+  const site = { root: path.resolve(options.root || webDir), faults, headers: options.headers };
+  const server = await serve(site);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velorin-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: chromium,
@@ -119,6 +160,7 @@ async function openGame(test = {}, options = {}) {
     uncaught,
     warnings,
     faults,
+    site,
     async close() {
       await browser.close();
       server.close();
@@ -207,4 +249,4 @@ async function waitForPicture(page, check, what, timeoutMs = 60000) {
   }
 }
 
-module.exports = { openGame, waitFor, state, waitForState, screenshot, picture, waitForPicture, sourceDir, webDir };
+module.exports = { serve, openGame, waitFor, state, waitForState, screenshot, picture, waitForPicture, sourceDir, webDir };

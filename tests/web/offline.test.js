@@ -3,6 +3,9 @@
 // reaches the title, finds the progress and continues from it; the music it
 // never played is silent, not a missing file. The manifest names the page's
 // name, its full-screen landscape display and icons that exist at their sizes.
+// A host that lets the browser keep scripts and pictures (max-age) but not
+// the page (no-cache) gets no mix of two builds: a new build's worker keeps
+// the new build's files, not the browser's copies of the old ones.
 'use strict';
 
 const assert = require('node:assert');
@@ -10,9 +13,19 @@ const fs = require('node:fs');
 const path = require('node:path');
 const test = require('node:test');
 const { PNG } = require('pngjs');
-const { openGame, waitFor, waitForState, webDir } = require('./harness');
+const { execFileSync } = require('node:child_process');
+const crypto = require('node:crypto');
+const os = require('node:os');
+const { openGame, waitFor, waitForState, webDir, sourceDir } = require('./harness');
 
 const Scene = { title: 2, rule: 4, play: 6 };
+
+// The files a build's worker keeps, and the build's name.
+function workerOf(folder) {
+  const worker = fs.readFileSync(path.join(folder, 'velorin-sw.js'), 'utf8');
+  return { build: /const build = '([0-9a-f]+)';/.exec(worker)[1],
+           files: [...worker.matchAll(/^ {2}'([^']+)',?$/gm)].map((match) => match[1]) };
+}
 
 async function press(page, key) {
   await page.keyboard.down(key);
@@ -82,5 +95,72 @@ test('a second visit with no network reaches the title and Continue plays on', a
     assert.deepStrictEqual(game.errors.filter((text) => text !== music), [], 'console errors offline');
   } finally {
     await game.close();
+  }
+});
+
+test('a new build\'s worker keeps that build\'s files, whatever the host lets the browser cache', async () => {
+  // Build B: this build with its scripts, its page and a picture changed, and a worker of its own.
+  const buildB = fs.mkdtempSync(path.join(os.tmpdir(), 'velorin-build-b-'));
+  const { files } = workerOf(webDir);
+  for (const file of files) {
+    fs.mkdirSync(path.dirname(path.join(buildB, file)), { recursive: true });
+    fs.copyFileSync(path.join(webDir, file), path.join(buildB, file));
+  }
+  fs.symlinkSync(path.join(webDir, 'data', 'Sound'), path.join(buildB, 'data', 'Sound'));
+  for (const [file, added] of [['velorin.js', '\n// build B\n'], ['stage_link.js', '\n// build B\n'],
+                               ['velorin.html', '\n<!-- build B -->\n'], ['data/Logo.png', 'build B']])
+    fs.appendFileSync(path.join(buildB, file), added);   // a picture's decoder reads no further than its end
+  execFileSync('cmake', [`-DPAGE_DIR=${buildB}`, `-DTEMPLATE=${path.join(sourceDir, 'platform/web/velorin-sw.js.in')}`,
+                         '-P', path.join(sourceDir, 'platform/web/MakeServiceWorker.cmake')]);
+  const a = workerOf(webDir).build;
+  const b = workerOf(buildB).build;
+  assert.notStrictEqual(a, b);
+
+  // Scripts and pictures may be kept by the browser for a day; the page must be asked for each time.
+  const headers = (file) => (/\.html$/.test(file) ? { 'Cache-Control': 'no-cache' }
+                              : /\.(js|wasm|png|jpg)$/.test(file) ? { 'Cache-Control': 'max-age=86400' } : {});
+  const game = await openGame({ seed: 1 }, { headers });
+  const { page } = game;
+  const cacheNames = () => page.evaluate(() => caches.keys());
+  try {
+    // Visit 1: build A, its worker in charge.
+    await waitForState(page, (s) => s.scene === Scene.title, 'the title of build A');
+    await waitFor(page, () => navigator.serviceWorker.controller !== null, 'build A\'s worker in charge', 60000);
+    assert.deepStrictEqual(await cacheNames(), [`velorin-${a}`]);
+
+    // Visit 2: build B is on the server; build A's worker answers, build B's takes over.
+    game.site.root = buildB;
+    await page.reload();
+    await waitForState(page, (s) => s.scene === Scene.title, 'the title on the second visit');
+    const start = Date.now();
+    while ((await cacheNames()).join() !== `velorin-${b}`) {
+      if (Date.now() - start > 120000) throw new Error(`build B's worker did not take over: ${await cacheNames()}`);
+      await new Promise((resolve) => setTimeout(resolve, 200));
+    }
+
+    // What it keeps is build B's, file for file.
+    const kept = await page.evaluate(async (name, list) => {
+      const cache = await caches.open(name);
+      const hashes = {};
+      for (const file of list) {
+        const response = await cache.match(file);
+        const digest = await crypto.subtle.digest('SHA-256', await response.arrayBuffer());
+        hashes[file] = Array.from(new Uint8Array(digest), (byte) => byte.toString(16).padStart(2, '0')).join('');
+      }
+      return hashes;
+    }, `velorin-${b}`, files);
+    for (const file of files) {
+      const wanted = crypto.createHash('sha256').update(fs.readFileSync(path.join(buildB, file))).digest('hex');
+      assert.strictEqual(kept[file], wanted, `${file} is build B's`);
+    }
+
+    // Visit 3: build B's page from build B's worker, playing.
+    await page.reload();
+    await waitForState(page, (s) => s.scene === Scene.title, 'the title of build B');
+    assert.match(await page.evaluate(() => new XMLSerializer().serializeToString(document)), /<!-- build B -->/);
+    assert.deepStrictEqual(game.uncaught, []);
+  } finally {
+    await game.close();
+    fs.rmSync(buildB, { recursive: true, force: true });
   }
 });
