@@ -88,7 +88,8 @@ mergeInto(LibraryManager.library, {
 
     // A finger lifted (end) or taken away by the browser (cancel: never a tap).
     onEnd: function(event, cancelled) {
-      event.preventDefault();
+      // A touchcancel cannot be cancelled: asking would only earn a console error.
+      if (event.cancelable) event.preventDefault();
       const now = performance.now();
       for (const touch of event.changedTouches) {
         const held = VelorinTouch.touches[touch.identifier];

@@ -5,7 +5,8 @@
 // stroke fails the stage; a stroke around stage 0's obstacle reaches the goal
 // and a second finger's tap rides it, so that stage 1 begins; the quit button
 // saves the stage reached; after a reload a drag down chooses Continue in the
-// title's menu. Any console error fails the test.
+// title's menu; a finger the browser cancels leaves no stick. Any console
+// error fails the test.
 'use strict';
 
 const assert = require('node:assert');
@@ -47,6 +48,11 @@ class Fingers {
   async move(id, x, y) {
     this.down.set(id, { x, y });
     await this.send('touchMove');
+  }
+  // The browser takes every finger away (a system gesture, a call coming in).
+  async cancel() {
+    this.down.clear();
+    await this.send('touchCancel');
   }
   async lift(id) {
     const lifted = this.send('touchEnd', id);
@@ -122,6 +128,10 @@ test('a finger plays stage 0: taps, a stroke, a ride, the quit button and the me
     assert.ok(Math.abs(shown.width - 2 * rim) < 2, `the base reaches to the rim: ${shown.width}`);
     await fingers.lift(0);
     assert.strictEqual((await overlay(page)).shown, false, 'the stick goes with the finger');
+    // A finger the browser takes away goes as quietly (the test ends on no console error).
+    await fingers.put(0, 420, 200);
+    await fingers.cancel();
+    assert.strictEqual((await overlay(page)).shown, false, 'the stick goes with a cancelled finger');
     const quitShown = await page.evaluate(() => getComputedStyle(document.getElementById('touch-quit')).display);
     assert.notStrictEqual(quitShown, 'none', 'the quit button shows on a touch screen');
 
