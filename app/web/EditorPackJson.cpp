@@ -62,11 +62,14 @@ std::string EditorPackJson::Read(std::string_view text, const std::string& fileN
     return json + "]}";
 }
 
-// Called by the editor's page on the game's module: the text in, the JSON out,
-// each a block from malloc (the JSON is the caller's to free).
-extern "C" char* velorin_read_pack(const char* text, const char* fileName)
+// Called by the editor's page on the game's module: the text's bytes, whole
+// (length of them: a NUL among them is the reader's to refuse, as in a file),
+// and the name in, the JSON out, each a block from malloc (the JSON is the
+// caller's to free).
+extern "C" char* velorin_read_pack(const char* bytes, int length, const char* fileName)
 {
-    const std::string json = EditorPackJson::Read(text ? text : "", fileName ? fileName : "the pack");
+    const std::string_view text = bytes && length > 0 ? std::string_view(bytes, static_cast<std::size_t>(length)) : "";
+    const std::string json = EditorPackJson::Read(text, fileName ? fileName : "the pack");
     char* out = static_cast<char*>(std::malloc(json.size() + 1));
     if (out) std::memcpy(out, json.c_str(), json.size() + 1);
     return out;

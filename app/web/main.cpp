@@ -63,11 +63,14 @@ WebTestHook ReadTestHook()
 // false, the page told why, when it cannot be played.
 bool TakeStagePack()
 {
-    const std::optional<std::string> text = PageText(velorin_stages_text());
-    if (!text) return true;
+    int length = 0;
+    char* bytes = velorin_stages_bytes(&length);
+    if (!bytes) return true;
+    const std::string text(bytes, static_cast<std::size_t>(length));
+    std::free(bytes);
     const std::string name = PageText(velorin_stages_name()).value_or("the stage pack");
     std::vector<std::string> problems;
-    std::optional<StagePack> pack = StagePackReader::Read(*text, name, problems);
+    std::optional<StagePack> pack = StagePackReader::Read(text, name, problems);
     if (!pack) {
         std::string lines;
         for (const std::string& problem : problems) {

@@ -56,8 +56,9 @@ int velorin_test_number(const char* name);   // a whole number of the test hook'
 void velorin_report_frame(const char* json);
 
 // A stage pack the page was given (?stages=URL, #stages=DATA), fetched or
-// unpacked before the game started: its text and how to name it, or 0 for none.
-char* velorin_stages_text();
+// unpacked before the game started: its bytes, whole (their count in *length:
+// a NUL among them is the reader's to refuse), and how to name it; 0 for none.
+char* velorin_stages_bytes(int* length);
 char* velorin_stages_name();
 void velorin_stages_refused(const char* problems);  // the pack cannot be played: why, one line a problem
 

@@ -594,11 +594,17 @@ mergeInto(LibraryManager.library, {
   },
 
   // The stage pack the page fetched or unpacked before the start
-  // (Module.stagesText, named Module.stagesName), in a block the caller frees, or 0.
-  velorin_stages_text__deps: ['$Velorin'],
-  velorin_stages_text: function() {
-    if (typeof Module['stagesText'] !== 'string') return 0;
-    return Velorin.toHeap(intArrayFromString(Module['stagesText']));
+  // (Module.stagesBytes, named Module.stagesName): its bytes, whole, in a
+  // block the caller frees, their count written to length; 0 without one.
+  velorin_stages_bytes__deps: ['$Velorin'],
+  velorin_stages_bytes: function(length) {
+    const bytes = Module['stagesBytes'];
+    if (!(bytes instanceof Uint8Array)) return 0;
+    const pointer = _malloc(Math.max(1, bytes.length));
+    if (!pointer) return 0;
+    HEAPU8.set(bytes, pointer);
+    HEAP32[length >> 2] = bytes.length;
+    return pointer;
   },
 
   velorin_stages_name__deps: ['$Velorin'],

@@ -7,7 +7,8 @@
 // a broken file to import is refused in one line. Proofs in an imported pack
 // count only once their replay in the page clears their stage: one made by
 // the simulator with a seed past 32 bits does, one whose input was changed
-// does not and is taken away.
+// does not and is taken away. Undo says so when it reaches the oldest of the
+// steps it keeps.
 'use strict';
 
 const assert = require('node:assert');
@@ -248,5 +249,37 @@ test('an imported pack goes through the game\'s reader, its proofs count once re
   } finally {
     await session.close();
     fs.rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+test('Undo says so when it has gone back as far as it goes', async () => {
+  const session = await openGame({}, { pageName: 'editor.html' });
+  const { page } = session;
+  try {
+    await page.waitForFunction(() => /Choose a pattern/.test(document.getElementById('line').textContent),
+                               { timeout: 120000 });
+    // 201 edits (the pack renamed each time), one more than Undo keeps.
+    await page.evaluate(() => {
+      const name = document.getElementById('pack-name');
+      for (let i = 0; i <= 200; ++i) {
+        name.value = 'Name ' + i;
+        name.dispatchEvent(new Event('change'));
+      }
+    });
+    const undoTimes = (count) => page.evaluate((n) => {
+      for (let i = 0; i < n; ++i) document.getElementById('undo').click();
+      return { line: document.getElementById('line').textContent, name: document.getElementById('pack-name').value,
+               more: !document.getElementById('undo').disabled };
+    }, count);
+    const before = await undoTimes(199);
+    assert.doesNotMatch(before.line, /as far back/);
+    assert.strictEqual(before.name, 'Name 1');
+    const last = await undoTimes(1);
+    assert.strictEqual(last.name, 'Name 0');
+    assert.strictEqual(last.more, false);
+    assert.strictEqual(last.line, 'That is as far back as Undo goes: it keeps the last 200 steps.');
+    assert.deepStrictEqual(session.uncaught, []);
+  } finally {
+    await session.close();
   }
 });

@@ -38,6 +38,10 @@
   let pattern = 'Grow';     // the pattern placed next
   let undo = [];
   let redo = [];
+  // Undo goes back this many steps; once older ones have been let go, it
+  // says so when it reaches the oldest it holds.
+  const undoSteps = 200;
+  let undoForgets = false;
   let paused = false;
   let showing = null;       // a timer while a pattern is shown alone
 
@@ -133,23 +137,24 @@
     }
   }
 
-  // The text read by the game's pack reader: {ok, name, author, stages, proofs} or {ok: false, problems}.
-  async function readPack(text, fileName) {
+  // The bytes read by the game's pack reader, whole, as it reads a file (a
+  // NUL or a broken character among them is its to refuse):
+  // {ok, name, author, stages, proofs} or {ok: false, problems}.
+  async function readPack(bytes, fileName) {
     const module = await whenReaderReady();
-    return onOwnStack(module, () => readPackNow(module, text, fileName));
+    return onOwnStack(module, () => readPackNow(module, bytes, fileName));
   }
 
-  function readPackNow(module, text, fileName) {
-    const size = module.lengthBytesUTF8(text) + 1;
-    const textAt = module._malloc(size);
+  function readPackNow(module, bytes, fileName) {
+    const bytesAt = module._malloc(Math.max(1, bytes.length));
     const nameSize = module.lengthBytesUTF8(fileName) + 1;
     const nameAt = module._malloc(nameSize);
-    module.stringToUTF8(text, textAt, size);
+    module.HEAPU8.set(bytes, bytesAt);
     module.stringToUTF8(fileName, nameAt, nameSize);
-    const jsonAt = module._velorin_read_pack(textAt, nameAt);
+    const jsonAt = module._velorin_read_pack(bytesAt, bytes.length, nameAt);
     const json = module.UTF8ToString(jsonAt);
     module._free(jsonAt);
-    module._free(textAt);
+    module._free(bytesAt);
     module._free(nameAt);
     return JSON.parse(json);
   }
@@ -191,7 +196,10 @@
     const result = change();
     if (result === false) return;
     undo.push(before);
-    if (undo.length > 200) undo.shift();
+    if (undo.length > undoSteps) {
+      undo.shift();
+      undoForgets = true;
+    }
     redo = [];
     if (options && options.unproves !== undefined) {
       for (const index of [].concat(options.unproves)) {
@@ -211,12 +219,17 @@
   }
 
   // The pack kept in the browser, proofs included (confirmed or not: a kept
-  // proof is replayed again when the editor next opens it).
+  // proof is replayed again when the editor next opens it). When the browser
+  // refuses it (its storage full or turned off) a warning stays above the
+  // field, with Export at hand, until it is dismissed or the pack is kept.
+  let unkeptDismissed = false;
   function keep() {
     try {
       localStorage.setItem(storageKey, packText(true));
+      unkeptDismissed = false;
+      byId('unkept').hidden = true;
     } catch (error) {
-      say('The browser did not let the editor keep the pack: export it to keep it.', true);
+      if (!unkeptDismissed) byId('unkept').hidden = false;
     }
   }
 
@@ -414,6 +427,9 @@
     to.push(snapshot());
     restore(from.pop());
     changed();
+    if (from === undo && undo.length === 0 && undoForgets) {
+      say('That is as far back as Undo goes: it keeps the last ' + undoSteps + ' steps.');
+    }
   }
 
   // ------------------------------------------------------------ the buttons
@@ -517,7 +533,7 @@
     }
   });
 
-  byId('export').addEventListener('click', () => {
+  function exportPack() {
     const blob = new Blob([packText(true)], { type: 'text/plain;charset=utf-8' });
     const anchor = document.createElement('a');
     anchor.href = URL.createObjectURL(blob);
@@ -526,21 +542,27 @@
     anchor.click();
     anchor.remove();
     setTimeout(() => URL.revokeObjectURL(anchor.href), 1000);
+  }
+  byId('export').addEventListener('click', exportPack);
+  byId('unkept-export').addEventListener('click', exportPack);
+  byId('unkept-close').addEventListener('click', () => {
+    unkeptDismissed = true;
+    byId('unkept').hidden = true;
   });
 
   byId('import').addEventListener('change', async (event) => {
     const file = event.target.files[0];
     event.target.value = '';
     if (!file) return;
-    if (file.size > maxPackBytes) return refused(file.name, [file.name + ' is larger than the ' + maxPackBytes + ' bytes a pack may have']);
-    let text;
-    try {
-      text = new TextDecoder('utf-8', { fatal: true }).decode(await file.arrayBuffer());
-    } catch (error) {
-      return refused(file.name, [file.name + ' is not UTF-8 text']);
+    // As the desktop refuses a pack file too large to read.
+    if (file.size > maxPackBytes) {
+      return refused(file.name, ['the stage pack \'' + file.name + '\' is ' + file.size + ' bytes, more than the ' +
+                                 maxPackBytes + ' allowed']);
     }
-    const read = await readPack(text, file.name);
+    const read = await readPack(new Uint8Array(await file.arrayBuffer()), file.name);
     if (!read.ok) return refused(file.name, read.problems);
+    // A pack newly opened that cannot be kept is warned of again.
+    unkeptDismissed = false;
     edit(() => { pack = packFromRead(read); current = 0; chosen = -1; });
     const proofs = pack.stages.filter((stage) => stage.proof).length;
     say('Opened ' + file.name + ': ' + pack.stages.length + ' stage' + (pack.stages.length === 1 ? '' : 's') + '.' +
@@ -760,7 +782,8 @@
     draw();
     await openPreview();
     if (kept) {
-      const read = await readPack(kept, 'the kept pack').catch((error) => ({ ok: false, problems: [error.message] }));
+      const read = await readPack(new TextEncoder().encode(kept), 'the kept pack')
+        .catch((error) => ({ ok: false, problems: [error.message] }));
       if (read.ok) {
         pack = packFromRead(read);
         say('The pack kept in this browser is open.' +
