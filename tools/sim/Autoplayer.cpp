@@ -3,6 +3,7 @@
 #include "afterplay/FreePlayScene.h"
 #include "GameVersion.h"
 #include "core/GameState.h"
+#include "platform/TerminationWatch.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/replay/RecordHeader.h"
 #include "platform/headless/QuotedToken.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -167,7 +169,14 @@ int Autoplayer::Run(std::ostream* trace)
         return AfterFrame(running);
     });
     backend = nullptr;
-    if (result.status != 0) {
+    // A copy whose game ended before its task did (its window closed, a
+    // signal) ends here: what follows is its original's work, not its own.
+    if (task != Task::Play) std::_Exit(3);
+    // A signal ends the run as closing the window would: what was played is
+    // reported and recorded.
+    if (TerminationWatch::Requested()) {
+        failure = "the run was interrupted after " + std::to_string(frames) + " frames";
+    } else if (result.status != 0) {
         failure = result.error;
         return result.status;
     }
