@@ -5,6 +5,7 @@
 #include "core/ProgressFile.h"
 #include "platform/replay/InputRecorder.h"
 #include "platform/replay/RecordHeader.h"
+#include "platform/platform.h"
 #include "platform/web/BrowserCalls.h"
 #include "play/CGoal.h"
 #include "play/PlayScene.h"
@@ -26,6 +27,8 @@ constexpr int stageFactor = 256;
 // second of frames, so a little after the clear every frame of it is there.
 constexpr const char* recordPath = "/tmp/editor-play.rec";
 constexpr std::int64_t framesAfterClear = 90;
+// The seed of a record that names none: the simulator's default.
+constexpr std::uint64_t simulatorSeed = 1;
 
 // The record as written so far. Its loading line says unknown: the page's
 // loading screen runs as a fiber on the one thread, so the recorder cannot
@@ -57,9 +60,35 @@ EditorSession EditorSession::FromPage()
     return session;
 }
 
+bool EditorSession::TakeProof(WebTestHook& hook)
+{
+    if (mode != Mode::Replay) return true;
+    if (!Game.Pack || !proof.Read(*Game.Pack, stage)) {
+        reported = true;
+        velorin_edit_run_ended(stage, 0, proof.Reason().c_str());
+        return false;
+    }
+    hook.script = proof.Script();
+    hook.seed = proof.Seed(simulatorSeed);
+    return true;
+}
+
 std::unique_ptr<PlatformBackend> EditorSession::Prepare(std::unique_ptr<PlatformBackend> backend, std::uint64_t seed)
 {
-    if (mode != Mode::Play && mode != Mode::Replay) return backend;
+    if (mode == Mode::Replay) {
+        // The progress file as the record's header says it was at the start,
+        // or none, as the simulator's check puts it in place.
+        const std::string path = Game.SaveFolder + Game.ProgressFile;
+        std::remove(path.c_str());
+        std::string reason;
+        if (proof.Header().progress && !ReplaceFileContents(path, *proof.Header().progress, reason)) {
+            reported = true;
+            velorin_edit_run_ended(stage, 0, ("cannot set the progress its record starts with: " + reason).c_str());
+            return nullptr;
+        }
+        return backend;
+    }
+    if (mode != Mode::Play) return backend;
     // Continue starts at the stage, as in a proof made by the simulator (whose
     // record says so in its header).
     RecordHeader header;
@@ -74,7 +103,6 @@ std::unique_ptr<PlatformBackend> EditorSession::Prepare(std::unique_ptr<Platform
         }
         header.progress = std::to_string(stage * stageFactor);
     }
-    if (mode == Mode::Replay) return backend;
     auto wrapped = std::make_unique<InputRecorder>(std::move(backend));
     std::string error;
     if (!wrapped->Open(recordPath, header, error)) {
@@ -85,7 +113,7 @@ std::unique_ptr<PlatformBackend> EditorSession::Prepare(std::unique_ptr<Platform
     return wrapped;
 }
 
-void EditorSession::AfterFrame()
+void EditorSession::AfterFrame(std::int64_t frame)
 {
     if (mode == Mode::Preview) {
         TakeEditedPack();
@@ -96,27 +124,26 @@ void EditorSession::AfterFrame()
         }
     }
     if (mode == Mode::Play) WatchForClear();
-    if (mode == Mode::Replay) WatchReplay();
+    if (mode == Mode::Replay) WatchReplay(frame);
 }
 
-void EditorSession::WatchReplay()
+void EditorSession::Ended(std::int64_t frame)
 {
-    if (reported) return;
-    const PlayScene* scene = Game.CurrentPlayScene;
-    if (Game.SceneState == playScene && scene && scene->goal && !Game.StageRebuild) {
-        clearedFrames = 0;   // the replay has reached a stage
-        if (Game.CurrentStage != stage || scene->goal->state == GoalState::Failed) {
-            reported = true;
-            velorin_edit_run_ended(stage, 0);
-        } else if (scene->goal->state == GoalState::Cleared) {
-            reported = true;
-            velorin_edit_run_ended(stage, 1);
-        }
-    } else if (clearedFrames >= 0 || Game.ExitNow) {
-        // Play ended, or went elsewhere, before the stage was cleared.
-        reported = true;
-        velorin_edit_run_ended(stage, 0);
-    }
+    if (mode != Mode::Replay || reported) return;
+    proof.Ended(frame);
+    ReportReplay();
+}
+
+void EditorSession::WatchReplay(std::int64_t frame)
+{
+    if (reported || proof.Judge(frame)) return;
+    ReportReplay();
+}
+
+void EditorSession::ReportReplay()
+{
+    reported = true;
+    velorin_edit_run_ended(stage, proof.Holds() ? 1 : 0, proof.Reason().c_str());
 }
 
 void EditorSession::TakeEditedPack()
@@ -156,6 +183,6 @@ void EditorSession::WatchForClear()
         // A proof is one run that clears the stage at the first try, as a
         // replay checks it: this record can no longer be one.
         reported = true;
-        velorin_edit_run_ended(stage, 0);
+        velorin_edit_run_ended(stage, 0, "");
     }
 }

@@ -123,6 +123,8 @@ int main()
     if (!TakeStagePack()) return 2;
     EditorSession editor = EditorSession::FromPage();
     WebTestHook hook = ReadTestHook();
+    // A replay plays the proof's own script and seed, whatever the hook says.
+    if (!editor.TakeProof(hook)) return 2;
     // The editor's play and replay keep their progress out of the browser's
     // storage; play's seed goes into its record.
     const bool editing = editor.GetMode() == EditorSession::Mode::Play || editor.GetMode() == EditorSession::Mode::Replay;
@@ -137,7 +139,7 @@ int main()
     runningBackend = web;
     bool railLaid = false;
     const int status = RunProgram([&]() {
-        editor.AfterFrame();
+        editor.AfterFrame(web->FrameCount() - 1);
         if (!testing) return true;
         // A benchmark may ask, at any time, for a long rail in the running stage.
         if (!railLaid) {
@@ -148,6 +150,7 @@ int main()
         return true;
     });
     runningBackend = nullptr;
+    editor.Ended(web->FrameCount() - 1);
     // A game that never started has told the page why (the backend's Init).
     const bool started = web->Started();
     const PageProgress progress = ProgressOutcome(*web, status);

@@ -67,7 +67,8 @@ int velorin_edit_mode();               // 0 the game, 1 preview the stage, 2 pla
 int velorin_edit_stage();              // the stage (from 0), or -1
 char* velorin_edit_take_pack(int* stage);   // preview: the pack as edited since the last call and the stage to show, or 0
 void velorin_edit_proven(int stage, const char* stageHash, const char* record);  // the stage was cleared
-void velorin_edit_run_ended(int stage, int cleared);  // play or replay: the run on the stage cleared it (1) or failed (0)
+// Play or replay: the run on the stage cleared it (1) or failed (0); a replay says why it failed.
+void velorin_edit_run_ended(int stage, int cleared, const char* reason);
 
 // What the page shows the player over the canvas.
 void velorin_first_picture();                      // the first frame with anything drawn is about to show

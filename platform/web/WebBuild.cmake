@@ -13,9 +13,10 @@ set(CMAKE_CXX_FLAGS_RELEASE "${VELORIN_WEB_OPT} -DNDEBUG")
 velorin_sources(WEB_SOURCES platform platform/gl platform/mqo platform/web core assets title play afterplay app/web)
 # The player's language comes from the browser (platform/web/PageLanguage.cpp), not the environment.
 list(REMOVE_ITEM WEB_SOURCES ${CMAKE_SOURCE_DIR}/platform/SystemLanguagePosix.cpp)
-# Of app/, the main loop and the scene switcher: the page has no command line,
-# finds its data where it packed it and starts no desktop launcher.
-foreach(name App FrameInput HeldScenes ProgramEntry)
+# Of app/, the main loop, the scene switcher and the proof check (the stage
+# editor's replays): the page has no command line, finds its data where it
+# packed it and starts no desktop launcher.
+foreach(name App FrameInput HeldScenes ProgramEntry ProofCheck)
   list(APPEND WEB_SOURCES ${CMAKE_SOURCE_DIR}/app/${name}.cpp)
 endforeach()
 # The simulator's input scripts drive the page in tests.

@@ -642,8 +642,8 @@ mergeInto(LibraryManager.library, {
     if (Module['onEditProven']) Module['onEditProven'](stage, UTF8ToString(hash), UTF8ToString(record));
   },
 
-  velorin_edit_run_ended: function(stage, cleared) {
-    if (Module['onEditRunEnded']) Module['onEditRunEnded'](stage, cleared === 1);
+  velorin_edit_run_ended: function(stage, cleared, reason) {
+    if (Module['onEditRunEnded']) Module['onEditRunEnded'](stage, cleared === 1, UTF8ToString(reason));
   },
 
   // The test hook's seed as its decimal digits, in a block the caller frees,

@@ -7,12 +7,14 @@
 // a broken file to import is refused in one line. Proofs in an imported pack
 // count only once their replay in the page clears their stage: one made by
 // the simulator with a seed past 32 bits does, one whose input was changed
-// does not and is taken away. Undo says so when it reaches the oldest of the
-// steps it keeps.
+// does not and is taken away. Proofs the simulator's check refuses (a seed
+// past 64 bits, a record that starts at another stage) are taken away with
+// the check's own reasons, and Share leaves them out. Undo says so when it
+// reaches the oldest of the steps it keeps.
 'use strict';
 
 const assert = require('node:assert');
-const { execFileSync } = require('node:child_process');
+const { execFileSync, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -281,5 +283,56 @@ test('Undo says so when it has gone back as far as it goes', async () => {
     assert.deepStrictEqual(session.uncaught, []);
   } finally {
     await session.close();
+  }
+});
+
+test('proofs velorin-sim --check refuses are taken away by the editor, for the same reasons', async () => {
+  // Three stages proven by the simulator; then stage 1's record names a seed
+  // past 64 bits, and stage 2's starts with the progress of stage 3.
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'velorin-editor-'));
+  const simulator = process.env.VELORIN_SIM || path.join(sourceDir, 'build', 'velorin-sim');
+  const file = path.join(folder, 'tampered.txt');
+  fs.symlinkSync(path.join(sourceDir, 'data'), path.join(folder, 'data'));
+  fs.writeFileSync(file, 'velorin-stages 1\nname Tampered\nauthor Test\n' +
+                   'stage\nGrow -150 250\nstage\nShrink 150 -250\nstage\nRise -500 0\n');
+  execFileSync(simulator, ['--dir', folder, '--prove', file]);
+  const proven = fs.readFileSync(file, 'utf8');
+  const proofStart = (stage) => proven.indexOf(`\nproof ${stage} `);
+  const tampered = proven.slice(0, proofStart(2)).replace(/^# seed: \d+$/m, '# seed: 18446744073709551616') +
+                   proven.slice(proofStart(2), proofStart(3)).replace(/^# progress: "256"$/m, '# progress: "512"') +
+                   proven.slice(proofStart(3));
+  assert.notStrictEqual(tampered.indexOf('18446744073709551616'), -1);
+  assert.notStrictEqual(tampered.indexOf('"512"'), tampered.lastIndexOf('"512"'), 'stage 2\'s proof now starts at stage 3');
+  fs.writeFileSync(file, tampered);
+  const check = spawnSync(simulator, ['--dir', folder, '--check', file], { encoding: 'utf8' });
+  const reasons = Object.fromEntries([...check.stdout.matchAll(/^stage (\d+): (.*)$/gm)].map((m) => [m[1], m[2]]));
+  assert.match(reasons[1], /^does not hold: its record cannot be read: .*18446744073709551616/);
+  assert.strictEqual(reasons[2], 'does not hold: its record plays stage 3, not this one');
+  assert.match(reasons[3], /^holds/);
+
+  const session = await openGame({}, { pageName: 'editor.html' });
+  const { page } = session;
+  try {
+    await waitForFrameState(page, 'preview', (s) => s.scene === 6, 'the preview playing the stage');
+    await watchProofs(page);
+    await (await page.$('#import')).uploadFile(file);
+    await page.waitForFunction(() => document.querySelectorAll('#stage-list .proven').length === 1 &&
+                                     !document.querySelector('#stage-list .unconfirmed'), { timeout: 300000 });
+    const lines = (await page.evaluate(() => window.proofStates)).map((s) => s.line);
+    for (const stage of [1, 2]) {
+      assert.ok(lines.includes(`Stage ${stage}: its solution was taken away (${reasons[stage]}), so the stage is not proven.`),
+                `stage ${stage}: ${lines.filter((line) => line.startsWith(`Stage ${stage}`))}`);
+    }
+    assert.match(await page.$eval('#stage-list li:nth-child(3)', (e) => e.textContent), /proven/);
+
+    // Share carries only the proof that holds.
+    await page.click('#share');
+    const link = await page.waitForFunction(() => window.velorinEditorLink, { timeout: 20000 }).then((h) => h.jsonValue());
+    const shared = await decodeStagePack(link.split('#stages=')[1]);
+    assert.deepStrictEqual([...shared.matchAll(/^proof (\d+) /gm)].map((m) => m[1]), ['3']);
+    assert.deepStrictEqual(session.uncaught, []);
+  } finally {
+    await session.close();
+    fs.rmSync(folder, { recursive: true, force: true });
   }
 });

@@ -72,8 +72,9 @@
     return clean || fallback;
   }
 
-  // The pack's text; with proofs, each stage's winning input after the stages.
-  function packText(withProofs) {
+  // The pack's text; with proofs, each stage's winning input after the
+  // stages (only stage onlyStage's, when given).
+  function packText(withProofs, onlyStage) {
     let text = '# Made with the Velorin stage editor.\nvelorin-stages 1\n';
     text += 'name ' + lineText(pack.name, 'My stages') + '\nauthor ' + lineText(pack.author, 'A player') + '\n';
     pack.stages.forEach((stage, index) => {
@@ -82,7 +83,7 @@
     });
     if (withProofs) {
       pack.stages.forEach((stage, index) => {
-        if (!stage.proof) return;
+        if (!stage.proof || (onlyStage !== undefined && index !== onlyStage)) return;
         text += '\nproof ' + (index + 1) + ' ' + stage.proof.hash + '\n' + stage.proof.record;
         if (!stage.proof.record.endsWith('\n')) text += '\n';
         text += 'end\n';
@@ -577,8 +578,11 @@
   // frame over the editor (after a clear in Play, and Show solution), or the
   // small check frame beside the stage list, which replays the proofs the
   // editor read (a file, the kept pack) one at a time while the play frame
-  // is closed. A run is {frame, stage, text, obstacles, record, replay}, and
-  // once going, page (the replaying page's document) and done (its result is in).
+  // is closed. A replay's pack carries the stage's proof, which the game's
+  // page checks as velorin-sim --check does: the record's own seed and
+  // progress, the same bounds, the same reasons for a proof that does not
+  // hold. A run is {frame, stage, text, obstacles, record, replay}, and done
+  // once its result is in.
   const playFrame = byId('play-frame');
   const checkFrame = byId('check-frame');
   let playing = null;    // the run in the play frame
@@ -590,8 +594,8 @@
 
   function newRun(frame, stage, replay) {
     const proof = pack.stages[stage].proof;
-    return { frame: frame, stage: stage, text: packText(false), obstacles: stageKey(stage),
-             record: replay ? proof.record : null, replay: replay };
+    return { frame: frame, stage: stage, text: replay ? packText(true, stage) : packText(false),
+             obstacles: stageKey(stage), record: replay ? proof.record : null, replay: replay };
   }
 
   // Whether what a run found is still about the stage and proof it ran: the
@@ -612,27 +616,11 @@
     return null;
   }
 
-  // The seed a replay plays with: the record's, as its digits (any 64-bit
-  // number); a record that names none plays with seed 1, as the simulator's
-  // check does.
-  function recordSeed(record) {
-    const seed = /^# seed: (\d+)\s*$/m.exec(record);
-    return seed ? seed[1] : '1';
-  }
-
-  // The last frame a record gives input on.
-  function recordEnd(record) {
-    let last = 0;
-    for (const rule of record.matchAll(/^(\d+)(?:-(\d+))?[ \t]/gm)) last = Math.max(last, Number(rule[2] || rule[1]));
-    return last;
-  }
-
-  // The game's page asks which proof its frame replays, as it starts.
+  // The game's page asks, as it starts, whether its frame is a replay of the editor's.
   window.velorinEditorReplay = (win) => {
     const run = runOf(win);
     if (!run || !run.replay) return null;
-    run.page = win.document;
-    return { record: run.record, seed: recordSeed(run.record), muted: run === checking };
+    return { muted: run === checking };
   };
 
   // Each run loads the game's page afresh: its address differs from the last
@@ -693,7 +681,8 @@
     }, 0);
   };
 
-  window.velorinEditorRunEnded = (stage, cleared, win) => {
+  // reason: why a replay does not hold, in the words of velorin-sim --check.
+  window.velorinEditorRunEnded = (stage, cleared, win, reason) => {
     const run = runOf(win);
     if (!run || run.done || stage !== run.stage || !stillHolds(run)) return;
     if (!run.replay) {
@@ -703,7 +692,7 @@
       setTimeout(() => { if (playing === run) playFrame.contentWindow.location.reload(); }, 2000);
       return;
     }
-    settle(run, cleared, cleared ? '' : 'its replay does not clear it');
+    settle(run, cleared, cleared ? '' : reason || 'its replay does not clear it');
   };
 
   // What a replay found: the proof confirmed, or taken away.
@@ -716,7 +705,7 @@
       line = 'Stage ' + (run.stage + 1) + ': the solution clears it; the proof holds, the stage is proven.';
     } else {
       pack.stages[run.stage].proof = null;
-      line = 'Stage ' + (run.stage + 1) + ': its solution was taken away, as ' + why + ', so the stage is not proven.';
+      line = 'Stage ' + (run.stage + 1) + ': its solution was taken away (' + why + '), so the stage is not proven.';
     }
     if (run === playing) byId('play-line').textContent = line;
     if (run === checking) stopCheck();
@@ -755,23 +744,6 @@
     startRun(checking, 'replay');
     draw();
   }
-
-  // A replay whose stage is neither cleared nor failed 3000 frames after its
-  // last input (as long as the simulator's check waits) does not clear it.
-  const framesAfterInput = 3000;
-  setInterval(() => {
-    for (const run of [playing, checking]) {
-      if (!run || !run.replay || run.done || !stillHolds(run)) continue;
-      let state = null;
-      try {
-        const win = run.frame.contentWindow;
-        if (run.page && win.document === run.page) state = win.velorinState;
-      } catch (error) {
-        state = null;
-      }
-      if (state && state.frame > recordEnd(run.record) + framesAfterInput) settle(run, false, 'its input ended before the goal');
-    }
-  }, 1000);
 
   // ------------------------------------------------------------ start
 
