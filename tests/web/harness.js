@@ -73,7 +73,8 @@ function serve(site) {
         return;
       }
       if (fault === 'cut') bytes = bytes.subarray(0, Math.floor(bytes.length / 2));
-      response.writeHead(200, { 'Content-Type': contentTypes[path.extname(file)] || 'application/octet-stream', ...extra });
+      response.writeHead(200, { 'Content-Type': contentTypes[path.extname(file)] || 'application/octet-stream',
+                                'Content-Length': bytes.length, ...extra });
       response.end(bytes);
     });
   });

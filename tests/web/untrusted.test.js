@@ -4,10 +4,10 @@
 // takes a pack served beside the page and nothing else (another site's
 // address with CORS, a data: address, a protocol-relative one, a redirect to
 // another site), and reads an endless download no further than the limit; a
-// pack with a NUL or not in UTF-8, or the game's own program named as a pack,
-// is refused by the page and the editor in the desktop's words; and when the
-// browser's storage is full the editor's warning that an import is not kept
-// stays, with Export at hand.
+// pack with a NUL, not in UTF-8 or too large, or the game's own program named
+// as a pack, is refused by the page and the editor in the desktop's words;
+// and when the browser's storage is full the editor's warning that an import
+// is not kept stays, with Export at hand.
 'use strict';
 
 const assert = require('node:assert');
@@ -122,8 +122,9 @@ test('the page refuses what a link or an address may not bring, and stops readin
   }
 });
 
-test('a pack with a NUL, or a program, is refused by the page and the editor as the desktop refuses it', async () => {
-  const files = { 'velorin-test-nul.txt': withNul, 'velorin-test-latin1.txt': threeStages.replace('Three', 'Tr\xe8s') };
+test('a pack with a NUL, too large, or a program, is refused by the page and the editor as the desktop refuses it', async () => {
+  const files = { 'velorin-test-nul.txt': withNul, 'velorin-test-latin1.txt': threeStages.replace('Three', 'Tr\xe8s'),
+                  'velorin-test-big.txt': threeStages + '# a comment of many lines\n'.repeat(200000) };
   for (const [name, text] of Object.entries(files)) fs.writeFileSync(path.join(webDir, name), text, 'latin1');
   try {
     const cases = [
