@@ -92,6 +92,8 @@ test('the page refuses what a link or an address may not bring, and stops readin
       text: notBeside },
     { what: 'a data: address', query: '?stages=' + encodeURIComponent('data:text/plain,' + threeStages),
       text: new RegExp(notBeside.source + 'data:text/plain,velorin-stages 1') },
+    { what: 'a path from the site\'s root', query: '?stages=/stages/pack.txt', text: notBeside },
+    { what: 'no pack at all', query: '?stages=', text: /^\?stages= names no pack$/ },
     { what: 'a redirect to another site', query: '?stages=moved.txt', faults: { 'moved.txt': 'redirect:' + otherPack },
       text: /^cannot fetch moved\.txt: the connection failed or it was redirected to another site$/ },
     { what: 'an endless download', query: '?stages=endless.txt', faults: { 'endless.txt': 'endless' },
