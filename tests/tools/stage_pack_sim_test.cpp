@@ -214,6 +214,19 @@ TEST_F(StagePackSimulator, BrokenPackIsRefusedBeforeTheRunWithALineAProblem)
               "velorin-sim: bad.txt:6:6: x 600 is out of range: -500 to 500\n");
     EXPECT_FALSE(fs::exists("t.txt"));
 
+    // The pack's own words are quoted with their terminal controls escaped.
+    WriteFileText("escape.txt", packHead + "stage\nRi\x1b]0;owned\x07ze 0 0\n");
+    const SimulatorRun escaped = RunSimulatorProgram("--stages escape.txt");
+    EXPECT_EQ(escaped.status, 2);
+    EXPECT_NE(escaped.err.find("not 'Ri\\x1b]0;owned\\x07ze'\n"), std::string::npos) << escaped.err;
+    EXPECT_EQ(escaped.err.find('\x1b'), std::string::npos);
+
+    // A file of the system's that says it is empty is read for what it holds.
+    const SimulatorRun status = RunSimulatorProgram("--stages /proc/self/status");
+    EXPECT_EQ(status.status, 2);
+    EXPECT_EQ(status.err.rfind("velorin-sim: /proc/self/status:1:1: expected the version line 'velorin-stages 1' first, not 'Name:'", 0), 0u)
+        << status.err;
+
     // The automatic player's range counts the pack's stages.
     WriteFileText("two.txt", packHead + easyStage + easyStage);
     const SimulatorRun range = RunSimulatorProgram("--autoplay --stages two.txt --stages 0-2");
