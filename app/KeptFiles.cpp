@@ -31,15 +31,14 @@ std::string SameFileIn(const FileIdentity& output, const fs::path& folder, bool 
 {
     std::error_code code;
     const auto check = [&](const fs::directory_entry& entry) {
-        const std::string name = entry.path().filename().string();
-        return counts(name) && output.Same(FileIdentity(entry.path().string()));
+        return counts(Utf8OfPath(entry.path().filename())) && output.Same(FileIdentity(Utf8OfPath(entry.path())));
     };
     if (deep) {
         for (fs::recursive_directory_iterator entry(folder, code), end; !code && entry != end; entry.increment(code))
-            if (check(*entry)) return entry->path().filename().string();
+            if (check(*entry)) return Utf8OfPath(entry->path().filename());
     } else {
         for (fs::directory_iterator entry(folder, code), end; !code && entry != end; entry.increment(code))
-            if (check(*entry)) return entry->path().filename().string();
+            if (check(*entry)) return Utf8OfPath(entry->path().filename());
     }
     return "";
 }
@@ -69,9 +68,9 @@ std::string KeptFiles::Clash(const std::string& path) const
 
     // A progress file: by its name in the save folder (made or not yet), or any file there by another name.
     const fs::path saves = FolderPath(saveFolder);
-    const FileIdentity saveFolderItself(saves.string());
-    const std::string name = output.Place().filename().string();
-    if (IsProgressFileName(name) && FileIdentity(output.Place().parent_path().string()).Same(saveFolderItself))
+    const FileIdentity saveFolderItself(Utf8OfPath(saves));
+    const std::string name = Utf8OfPath(output.Place().filename());
+    if (IsProgressFileName(name) && FileIdentity(Utf8OfPath(output.Place().parent_path())).Same(saveFolderItself))
         return ProgressFileKind(name);
     if (const std::string same = SameFileIn(output, saves, false, IsProgressFileName); !same.empty())
         return ProgressFileKind(same);

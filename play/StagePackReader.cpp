@@ -258,6 +258,8 @@ private:
     {
         if (pack.stages.empty()) {
             const bool known = PatternNamed(words[0].text).has_value();
+            // The stage line may be the one that could not be read.
+            if (known && unreadableLines) return;
             Problem(words[0], known ? "expected 'stage' before the first obstacle"
                                     : "expected 'velorin-stages', 'name', 'author', 'stage' or a pattern name, not " +
                                           Quoted(words[0].text));

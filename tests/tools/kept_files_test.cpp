@@ -100,7 +100,9 @@ protected:
 TEST_F(OutputRefusal, EveryOutputOfBothProgramsSparesWhatTheRunReadsAndKeeps)
 {
     for (const Target& target : targets) {
-        if (*target.setUp) ASSERT_EQ(std::system(target.setUp), 0) << target.setUp;
+        if (*target.setUp) {
+            ASSERT_EQ(std::system(target.setUp), 0) << target.setUp;
+        }
         for (const Output& output : outputs) {
             const std::string what = std::string(output.program) + " " + output.run + " " + output.option + " " + target.path;
             const SimulatorRun run = Run(output.program, std::string(output.run) + " " + output.option + " " + target.path);

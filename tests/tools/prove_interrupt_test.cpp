@@ -17,8 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The first stages of the game's own: each takes the automatic player a few
-// attempts, each attempt copies of the game.
+// The first stages of the game's own: each attempt at one takes copies of the game.
 std::string FirstStagesOfTheGame(int count)
 {
     const std::string all = ReadFileText(fs::path(GameDataFolder()) / "stages" / "velorin.txt");
@@ -34,12 +33,12 @@ int Count(const std::string& text, const std::string& what)
     return count;
 }
 
-constexpr int stages = 10;
+constexpr int stages = 30;
 
 struct Interruption {
     const char* name;
     const char* signal;
-    double after;     // seconds into the proving
+    int afterStage;   // sent once this stage's line is out; 0: a moment after the start
     bool wholeGroup;  // the terminal's way; else the original alone
 };
 
@@ -65,8 +64,9 @@ TEST_P(ProveInterrupted, EndsEveryCopyAndKeepsTheProofs)
     // and looked for afterwards.
     const std::string script =
         "setsid \"" + std::string(VELORIN_SIM) + "\" --prove pack.txt >out.txt 2>err.txt & run=$!\n"
-        "sleep " + std::to_string(c.after) + "\n"
-        "kill -" + c.signal + " " + (c.wholeGroup ? "-- -$run" : "$run") + "\n"
+        + (c.afterStage == 0 ? std::string("sleep 0.2\n")
+                             : "while ! grep -q '^stage " + std::to_string(c.afterStage) + ":' out.txt; do sleep 0.01; done\n") +
+        "kill -" + c.signal + " " + (c.wholeGroup ? "-$run" : "$run") + "\n"
         "timeout 60 sh -c \"while kill -0 $run 2>/dev/null; do sleep 0.1; done\" || echo 'still running' >>left.txt\n"
         "wait $run; echo $? >status.txt\n"
         // Copies killed with their original are gone within moments.
@@ -94,10 +94,10 @@ TEST_P(ProveInterrupted, EndsEveryCopyAndKeepsTheProofs)
 }
 
 const Interruption interruptions[] = {
-    {"CtrlCEarly", "INT", 0.3, true},
-    {"CtrlCOnTheWay", "INT", 1.5, true},
-    {"TerminatedOnTheWay", "TERM", 2.5, true},
-    {"OriginalAloneInterrupted", "INT", 2.0, false},
+    {"CtrlCEarly", "INT", 0, true},
+    {"CtrlCOnTheWay", "INT", 2, true},
+    {"TerminatedOnTheWay", "TERM", 5, true},
+    {"OriginalAloneInterrupted", "INT", 3, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Signals, ProveInterrupted, ::testing::ValuesIn(interruptions),

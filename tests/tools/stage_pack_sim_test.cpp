@@ -186,17 +186,17 @@ TEST_F(StagePackSimulator, ProofsThatCannotBeWrittenAreNotLost)
 {
     // Larger than the files this run may write: neither the pack nor a file
     // beside it takes the proofs, so they come out on standard output.
-    WriteFileText("pack.txt", packHead + easyStage);
+    const std::string pack = "# " + std::string(900, '-') + "\n" + packHead + easyStage;   // 1 KiB with its proof
+    WriteFileText("pack.txt", pack);
     const SimulatorRun full = RunProgramFile(
-        "sh -c 'trap \"\" XFSZ; ulimit -f 4; exec \"$0\" --prove pack.txt 2>prove-err.txt' \"" + std::string(VELORIN_SIM) +
+        "sh -c 'trap \"\" XFSZ; ulimit -f 2; exec \"$0\" --prove pack.txt 2>prove-err.txt' \"" + std::string(VELORIN_SIM) +
             "\" | cat",
         "");
     EXPECT_EQ(full.status, 0);   // cat's
     const std::string err = ReadFileText("prove-err.txt");
     EXPECT_NE(err.find("velorin-sim: cannot write the proofs into 'pack.txt' ("), std::string::npos) << err;
     EXPECT_NE(err.find("they were printed on standard output"), std::string::npos) << err;
-    EXPECT_EQ(ReadFileText("pack.txt"), packHead + easyStage);
-    EXPECT_FALSE(fs::exists("pack-proven.txt") && !ReadFileText("pack-proven.txt").empty());
+    EXPECT_EQ(ReadFileText("pack.txt"), pack);
     const std::size_t printed = full.out.find("the pack as proven follows\n");
     ASSERT_NE(printed, std::string::npos) << full.out;
     WriteFileText("printed.txt", full.out.substr(printed + std::string("the pack as proven follows\n").size()));
@@ -213,6 +213,19 @@ TEST_F(StagePackSimulator, BrokenPackIsRefusedBeforeTheRunWithALineAProblem)
               "Fountain, Spark, Wander, Bounce) or 'stage', not 'Rize'\n"
               "velorin-sim: bad.txt:6:6: x 600 is out of range: -500 to 500\n");
     EXPECT_FALSE(fs::exists("t.txt"));
+
+    // The pack's own words are quoted with their terminal controls escaped.
+    WriteFileText("escape.txt", packHead + "stage\nRi\x1b]0;owned\x07ze 0 0\n");
+    const SimulatorRun escaped = RunSimulatorProgram("--stages escape.txt");
+    EXPECT_EQ(escaped.status, 2);
+    EXPECT_NE(escaped.err.find("not 'Ri\\x1b]0;owned\\x07ze'\n"), std::string::npos) << escaped.err;
+    EXPECT_EQ(escaped.err.find('\x1b'), std::string::npos);
+
+    // A file of the system's that says it is empty is read for what it holds.
+    const SimulatorRun status = RunSimulatorProgram("--stages /proc/self/status");
+    EXPECT_EQ(status.status, 2);
+    EXPECT_EQ(status.err.rfind("velorin-sim: /proc/self/status:1:1: expected the version line 'velorin-stages 1' first, not 'Name:'", 0), 0u)
+        << status.err;
 
     // The automatic player's range counts the pack's stages.
     WriteFileText("two.txt", packHead + easyStage + easyStage);

@@ -456,6 +456,7 @@ void Autoplayer::WatchFreePlay()
 
 bool Autoplayer::Forecast(std::int64_t frames, std::optional<ObstacleForecast>& seen, std::string& error)
 {
+    if (Interrupted()) return false;
     std::string bytes;
     ++copies;
     if (fork.Start([&] { return ResumeText(Task::Forecast, frames, {}); }, bytes, error) == ForkedRun::Side::Copy) {
@@ -471,6 +472,7 @@ bool Autoplayer::Forecast(std::int64_t frames, std::optional<ObstacleForecast>& 
 
 bool Autoplayer::Verify(const std::vector<InputScript::Rule>& rules, std::int64_t until, Outcome& outcome)
 {
+    if (Interrupted()) return false;
     std::string report;
     std::string error;
     const std::int64_t now = Now();
@@ -481,6 +483,15 @@ bool Autoplayer::Verify(const std::vector<InputScript::Rule>& rules, std::int64_
     }
     outcome = Outcome::Decode(report, error);
     searchFrames += std::max<std::int64_t>(0, (outcome.frame ? outcome.frame : until) - now + 1);
+    return true;
+}
+
+// A termination request stops the search: no more copies, and the run ends
+// after this frame.
+bool Autoplayer::Interrupted()
+{
+    if (!TerminationWatch::Requested()) return false;
+    Stop("interrupted");
     return true;
 }
 

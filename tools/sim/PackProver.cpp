@@ -49,11 +49,12 @@ std::string ReplaceProblem(const std::string& path)
 fs::path FreeNameBeside(const std::string& path)
 {
     const fs::path pack = PathOfUtf8(path);
-    const std::string stem = pack.stem().string();
-    const std::string extension = pack.extension().empty() ? ".txt" : pack.extension().string();
+    const std::string stem = Utf8OfPath(pack.stem());
+    const std::string extension = pack.extension().empty() ? ".txt" : Utf8OfPath(pack.extension());
     std::error_code code;
     for (int number = 1;; ++number) {
-        const fs::path name = pack.parent_path() / (stem + "-proven" + (number > 1 ? "-" + std::to_string(number) : "") + extension);
+        const fs::path name =
+            pack.parent_path() / PathOfUtf8(stem + "-proven" + (number > 1 ? "-" + std::to_string(number) : "") + extension);
         if (!fs::exists(fs::symlink_status(name, code))) return name;
     }
 }
@@ -165,11 +166,11 @@ PackProver::Written PackProver::WriteProofs(const std::vector<StageProof>& found
     const std::string text = ProvenText(*options.pack, found);
     const fs::path beside = FreeNameBeside(options.proveFile);
     std::string reason;
-    if (WriteWholeFile(beside.string(), text, reason)) {
-        where = QuotedToken(beside.string()) + " (" + QuotedToken(options.proveFile) + " was left as it is: " + why + ")";
+    if (WriteWholeFile(Utf8OfPath(beside), text, reason)) {
+        where = QuotedToken(Utf8OfPath(beside)) + " (" + QuotedToken(options.proveFile) + " was left as it is: " + why + ")";
         return Written::Beside;
     }
-    report << "# " << QuotedToken(options.proveFile) << " was left as it is (" << why << "), and " << QuotedToken(beside.string())
+    report << "# " << QuotedToken(options.proveFile) << " was left as it is (" << why << "), and " << QuotedToken(Utf8OfPath(beside))
            << " could not be written (" << reason << "); the pack as proven follows\n"
            << text;
     report.flush();

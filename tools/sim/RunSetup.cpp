@@ -49,7 +49,7 @@ std::string RecordFolderProblem(const std::string& record)
 // private one), and its input.
 KeptFiles KeptBy(const SimOptions& options)
 {
-    KeptFiles kept(options.dir, (fs::path(PathOfUtf8(options.dir)) / "data").string());
+    KeptFiles kept(options.dir, Utf8OfPath(PathOfUtf8(options.dir) / "data"));
     if (options.proveFile.empty()) kept.AddInput(options.PackFile(), "the stage pack being played");
     kept.AddInput(options.inputFile, options.replay ? "the record being replayed" : "the input script being read");
     return kept;
