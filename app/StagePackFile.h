@@ -1,6 +1,6 @@
 // A stage pack file, read through the platform and checked by the pack reader
 // before anything starts: velorin --stages, velorin-sim --stages, --prove,
-// --check and the page all read packs here.
+// --check read packs here (the page hands its bytes to StagePackReader itself).
 #pragma once
 
 #include "play/StagePack.h"
