@@ -1,8 +1,9 @@
 // On Windows a copy of the simulator is a process of its own with a private
 // folder of its own; one its original ended (Ctrl+C) or a run that was killed
 // leaves that folder, a copy of the data folder where no junction can be made,
-// in the temporary folder. The next private folder made removes the folders of
-// processes that no longer run, and only those.
+// in the temporary folder, and a killed original leaves the file that handed
+// its copy the task. The next private folder made removes what processes that
+// no longer run left there, and only that.
 #include "platform/ProcessEnvironment.h"
 #include "tools/sim/PrivateFolder.h"
 
@@ -29,8 +30,9 @@ long EndedProcessId()
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
+    // Started in the system's folder, so that nothing of it holds the test's folder.
     if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                          nullptr, &startup, &process))
+                          folder, &startup, &process))
         return 0;
     ::WaitForSingleObject(process.hProcess, INFINITE);
     ::CloseHandle(process.hThread);
@@ -38,7 +40,7 @@ long EndedProcessId()
     return static_cast<long>(process.dwProcessId);
 }
 
-TEST(StalePrivateFolders, OnlyThoseOfEndedProcessesGoWhenTheNextIsMade)
+TEST(StalePrivateFolders, OnlyWhatEndedProcessesLeftGoesWhenTheNextIsMade)
 {
     const ScopedWorkDir dir;
     fs::create_directories("data");
@@ -55,7 +57,8 @@ TEST(StalePrivateFolders, OnlyThoseOfEndedProcessesGoWhenTheNextIsMade)
         {"velorin-sim-" + std::to_string(ended) + "-a1b2c3", true, true},
         {"velorin-sim-" + std::to_string(CurrentProcessId()) + "-a1b2c3", true, false},   // a run still going
         {"velorin-sim-a1b2c3", true, false},                                               // not named by a process
-        {"velorin-sim-" + std::to_string(ended) + "-d4e5f6", false, false},                // a file
+        {"velorin-sim-" + std::to_string(ended) + "-99.resume", false, true},               // a copy's task
+        {"velorin-sim-" + std::to_string(CurrentProcessId()) + "-99.resume", false, false},
     };
     const fs::path temporary = fs::temp_directory_path();
     for (const Leftover& leftover : leftovers) {

@@ -9,7 +9,7 @@
 // remove_all would walk through one into the caller's own data. A copy of the
 // game is a process of its own with a folder of its own; one ended by its
 // original leaves that folder behind, so whoever makes or removes a private
-// folder also removes those of processes that no longer run.
+// folder also removes what processes that no longer run left.
 #include "tools/sim/PrivateFolder.h"
 
 #include "platform/ProcessEnvironment.h"
@@ -69,24 +69,31 @@ long OwnerOf(const std::wstring& name)
     return i > namePrefix.size() && i < name.size() && name[i] == L'-' ? id : 0;
 }
 
-// Removes the private folders of processes that no longer run (a copy ended
-// by its original, a run that was killed).
+// Removes what simulator processes that no longer run left in the temporary
+// folder (a copy ended by its original, a run that was killed): their private
+// folders, and the files that handed a copy its task and took its report.
 void RemoveStale(const std::wstring& temporary)
 {
-    std::vector<std::wstring> stale;
+    struct Entry {
+        std::wstring path;
+        bool folder;
+    };
+    std::vector<Entry> stale;
     WIN32_FIND_DATAW entry;
     const HANDLE search = ::FindFirstFileW((temporary + namePrefix + L"*").c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return;
     do {
         const long owner = OwnerOf(entry.cFileName);
-        // Only a real folder: never follow a link someone else put there.
-        const bool realFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-                                !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
-        if (realFolder && owner > 0 && owner != CurrentProcessId() && !ProcessRuns(owner))
-            stale.push_back(temporary + entry.cFileName);
+        if (owner <= 0 || owner == CurrentProcessId() || ProcessRuns(owner)) continue;
+        // Never a link someone else put there, nor what it points at.
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;
+        stale.push_back({temporary + entry.cFileName, (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
     } while (::FindNextFileW(search, &entry));
     ::FindClose(search);
-    for (const std::wstring& folder : stale) RemoveTree(folder);
+    for (const Entry& left : stale) {
+        if (left.folder) RemoveTree(left.path);
+        else ::DeleteFileW(left.path.c_str());
+    }
 }
 
 // The system's temporary folder, ending with '\'; empty when there is none.
