@@ -3,7 +3,8 @@
 // Ctrl+C) before or while it waits ends the copy at once and the wait says the
 // run was interrupted; and a copy never outlives its original, however the
 // original ends. The copies here are this test program started again: it sees
-// the resume text it was handed and acts on it before any test runs.
+// the resume text it was handed and acts on it before any test runs (one test
+// of this suite is left for it to run, so that it gets that far).
 #include "platform/ProcessEnvironment.h"
 #include "platform/TerminationWatch.h"
 #include "tools/sim/ForkedRun.h"
@@ -110,21 +111,22 @@ private:
     bool wasSet = false;
 };
 
-// In a copy, acts on its resume text before anything else of the fixture is made.
-struct CopyRole {
-    CopyRole()
+// In a copy, acts on its resume text before any test runs.
+class CopyRole : public ::testing::Environment {
+public:
+    void SetUp() override
     {
         if (const std::optional<std::string> resume = ForkedRun::Resume()) ActAsCopy(*resume);
     }
 };
+::testing::Environment* const copyRole = ::testing::AddGlobalTestEnvironment(new CopyRole);
 
 class ForkedRunOnWindows : public ::testing::Test {
 protected:
     std::string Folder() const { return dir.Path().string(); }
 
-    CopyRole role;
     ScopedWorkDir dir;
-    // A copy runs this suite's first test alone, whatever shard this is.
+    // A copy has a test of this suite to run, whatever shard this is.
     ScopedVariable filter{L"GTEST_FILTER", L"ForkedRunOnWindows.*"};
     ScopedVariable shards{L"GTEST_TOTAL_SHARDS", nullptr};
     ScopedVariable shard{L"GTEST_SHARD_INDEX", nullptr};
@@ -193,9 +195,10 @@ TEST_F(ForkedRunOnWindows, ACopyDoesNotOutliveItsOriginal)
 {
     std::atomic<bool> returned{false};
     HANDLE lingering = nullptr;
+    long original = 0;
     std::thread end([&] {
         const long copy = AwaitId(dir.Path() / "linger.pid", returned);
-        const long original = AwaitId(dir.Path() / "original.pid", returned);
+        original = AwaitId(dir.Path() / "original.pid", returned);
         if (copy == 0 || original == 0) return;
         lingering = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(copy));
         const HANDLE process = ::OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(original));
@@ -217,6 +220,12 @@ TEST_F(ForkedRunOnWindows, ACopyDoesNotOutliveItsOriginal)
     ::WaitForSingleObject(lingering, INFINITE);
     ::CloseHandle(lingering);
     EXPECT_FALSE(fs::exists(dir.Path() / "lingered")) << "the copy ran on after its original had ended";
+
+    // The task file the ended original had made for its copy.
+    std::error_code ignored;
+    const std::string left = "velorin-sim-" + std::to_string(original) + "-";
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::temp_directory_path(), ignored))
+        if (entry.path().filename().string().rfind(left, 0) == 0) fs::remove(entry.path(), ignored);
 }
 
 }  // namespace

@@ -66,6 +66,24 @@ std::optional<std::string> ReadFileWhole(const std::wstring& path)
     return bytes;
 }
 
+// The folder the program was started in. The game runs in another (--dir, or
+// the private folder), and a copy reads the same command line, whose relative
+// paths name files from where the program started.
+std::wstring CurrentFolder()
+{
+    std::wstring folder(MAX_PATH + 1, L'\0');
+    for (;;) {
+        const DWORD length = ::GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
+        if (length == 0) return L"";
+        if (length < folder.size()) {
+            folder.resize(length);
+            return folder;
+        }
+        folder.resize(length);
+    }
+}
+const std::wstring startFolder = CurrentFolder();
+
 std::wstring TemporaryName(const wchar_t* kind)
 {
     wchar_t folder[MAX_PATH + 1] = {};
@@ -107,8 +125,8 @@ bool StartInJob(HANDLE job, const wchar_t* program, std::wstring& commandLine, S
 {
     // No console: the console's events are the original's to act on.
     const DWORD flags = CREATE_SUSPENDED | DETACHED_PROCESS;
-    if (!::CreateProcessW(program, commandLine.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr, &startup,
-                          &process)) {
+    if (!::CreateProcessW(program, commandLine.data(), nullptr, nullptr, TRUE, flags, nullptr,
+                          startFolder.empty() ? nullptr : startFolder.c_str(), &startup, &process)) {
         error = "cannot start a copy of the game: " + WideText::Reason(::GetLastError());
         return false;
     }
