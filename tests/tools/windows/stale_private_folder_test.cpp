@@ -3,7 +3,8 @@
 // leaves that folder, a copy of the data folder where no junction can be made,
 // in the temporary folder, and a killed original leaves the file that handed
 // its copy the task. The next private folder made removes what processes that
-// no longer run left there, and only that.
+// no longer run left there, and only that, also when a process of the same id
+// runs now (ids are reused).
 #include "platform/ProcessEnvironment.h"
 #include "tools/sim/PrivateFolder.h"
 
@@ -40,6 +41,26 @@ long EndedProcessId()
     return static_cast<long>(process.dwProcessId);
 }
 
+// Marks folder as last written a day before this process started.
+void SetWrittenBeforeThisProcess(const fs::path& folder)
+{
+    FILETIME started{};
+    FILETIME exited{};
+    FILETIME kernel{};
+    FILETIME user{};
+    ASSERT_TRUE(::GetProcessTimes(::GetCurrentProcess(), &started, &exited, &kernel, &user));
+    ULARGE_INTEGER time{};
+    time.LowPart = started.dwLowDateTime;
+    time.HighPart = started.dwHighDateTime;
+    time.QuadPart -= 24ULL * 3600 * 10'000'000;   // in 100 ns steps
+    const FILETIME before{time.LowPart, time.HighPart};
+    const HANDLE handle = ::CreateFileW(folder.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(::SetFileTime(handle, &before, &before, &before));
+    ::CloseHandle(handle);
+}
+
 TEST(StalePrivateFolders, OnlyWhatEndedProcessesLeftGoesWhenTheNextIsMade)
 {
     const ScopedWorkDir dir;
@@ -69,6 +90,11 @@ TEST(StalePrivateFolders, OnlyWhatEndedProcessesLeftGoesWhenTheNextIsMade)
             WriteFileText(temporary / leftover.name, "");
         }
     }
+    // Ids are reused: one left by an earlier process of this one's id.
+    const std::string earlier = "velorin-sim-" + std::to_string(CurrentProcessId()) + "-g7h8i9";
+    fs::create_directories(temporary / earlier);
+    WriteFileText(temporary / earlier / "StageData.dat", "0");
+    SetWrittenBeforeThisProcess(temporary / earlier);
 
     {
         std::string error;
@@ -80,6 +106,9 @@ TEST(StalePrivateFolders, OnlyWhatEndedProcessesLeftGoesWhenTheNextIsMade)
         std::error_code ignored;
         fs::remove_all(temporary / leftover.name, ignored);
     }
+    EXPECT_FALSE(fs::exists(temporary / earlier));
+    std::error_code ignored;
+    fs::remove_all(temporary / earlier, ignored);
 }
 
 }  // namespace

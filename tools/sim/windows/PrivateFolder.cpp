@@ -69,6 +69,27 @@ long OwnerOf(const std::wstring& name)
     return i > namePrefix.size() && i < name.size() && name[i] == L'-' ? id : 0;
 }
 
+// Whether the process `id`, which named an entry last written at `written`,
+// has ended. Ids are reused (under Wine the first process of every session is
+// 32): a process of that id that started after the entry was written is
+// another one. A process this one may not look at counts as running.
+bool OwnerEnded(long id, const FILETIME& written)
+{
+    const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+    if (!process) return ::GetLastError() != ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    FILETIME started{};
+    FILETIME exited{};
+    FILETIME kernel{};
+    FILETIME user{};
+    bool ended = false;
+    if (::GetExitCodeProcess(process, &code)) ended = code != STILL_ACTIVE;
+    if (!ended && ::GetProcessTimes(process, &started, &exited, &kernel, &user))
+        ended = ::CompareFileTime(&started, &written) > 0;
+    ::CloseHandle(process);
+    return ended;
+}
+
 // Removes what simulator processes that no longer run left in the temporary
 // folder (a copy ended by its original, a run that was killed): their private
 // folders, and the files that handed a copy its task and took its report.
@@ -84,7 +105,7 @@ void RemoveStale(const std::wstring& temporary)
     if (search == INVALID_HANDLE_VALUE) return;
     do {
         const long owner = OwnerOf(entry.cFileName);
-        if (owner <= 0 || owner == CurrentProcessId() || ProcessRuns(owner)) continue;
+        if (owner <= 0 || !OwnerEnded(owner, entry.ftLastWriteTime)) continue;
         // Never a link someone else put there, nor what it points at.
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;
         stale.push_back({temporary + entry.cFileName, (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
