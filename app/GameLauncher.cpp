@@ -1,11 +1,12 @@
 #include "app/GameLauncher.h"
 
 #include "GameVersion.h"
+#include "app/KeptFiles.h"
 #include "app/ProgramEntry.h"
 #include "app/ReplaySaveFolder.h"
 #include "core/GameState.h"
 #include "platform/AssetFile.h"
-#include "platform/FileIdentity.h"
+#include "platform/headless/QuotedToken.h"
 #include "platform/PlatformBackend.h"
 #include "platform/platform.h"
 #include "platform/replay/InputRecorder.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 
 // The largest progress file a record carries whole (the game's own saves are a
 // few digits); a larger one is refused rather than cut, so a replay always
@@ -69,31 +69,12 @@ bool ReadProgressText(std::optional<std::string>& text, std::string& error)
     return true;
 }
 
-// Whether the place is one of the files in the folder (a link or a hard link
-// to one counts).
-bool IsAFileIn(const FileIdentity& place, const fs::path& folder)
-{
-    std::error_code code;
-    for (fs::recursive_directory_iterator entry(folder, code), end; !code && entry != end; entry.increment(code))
-        if (place.Same(FileIdentity(entry->path().string()))) return true;
-    return false;
-}
-
-// Why the record may not be written where it was asked: it would overwrite a
-// file the game reads or writes. Empty when the place is free.
-std::string RecordPlaceProblem(const std::string& record)
-{
-    const FileIdentity place(record);
-    if (place.Same(FileIdentity(ProgressPath()))) return "it is the progress file the game saves to";
-    const fs::path data = fs::path(Game.DataFolder).parent_path();   // without the closing '/'
-    if (place.Inside(data) || IsAFileIn(place, data)) return "it is in the game's data folder " + Game.DataFolder;
-    return "";
-}
-
 int Record(const GameOptions& options, const std::function<bool()>& afterFrame, std::string& error)
 {
-    if (const std::string problem = RecordPlaceProblem(options.recordFile); !problem.empty()) {
-        error = "cannot record into '" + options.recordFile + "': " + problem;
+    KeptFiles kept(Game.SaveFolder, Game.DataFolder);
+    kept.AddInput(options.stagesFile, "the stage pack being played");
+    if (const std::string clash = kept.Clash(options.recordFile); !clash.empty()) {
+        error = "cannot record into " + QuotedToken(options.recordFile) + ": it is " + clash;
         return ExitBadArguments;
     }
     RecordHeader header;

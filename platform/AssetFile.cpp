@@ -9,6 +9,9 @@
 
 namespace {
 
+// How much more is read at a time once a file turns out longer than it said.
+constexpr std::size_t readStep = 64 * 1024;
+
 // What stands at the path, when it is not a regular file.
 std::string KindOf(mode_t mode)
 {
@@ -72,16 +75,25 @@ AssetFile ReadAssetFile(const std::string& path, std::uint64_t maxBytes)
     const auto size = static_cast<std::uint64_t>(opened.st_size);
     if (size > maxBytes) return Refused(TooLarge(size, maxBytes));
 
-    // 3. The whole file, as long as it was when opened.
+    // 3. The whole file, to its end: one that grew since, or one of the
+    // system's that says it is empty and is not (/proc's), is read as it is,
+    // up to the limit.
     AssetFile file;
     file.bytes.resize(size);
     std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::read(fd.Get(), file.bytes.data() + done, size - done);
+    for (;;) {
+        if (done == file.bytes.size()) {
+            if (done > maxBytes) return Refused("is more than the " + std::to_string(maxBytes) + " bytes allowed");
+            file.bytes.resize(done + readStep);
+        }
+        const ssize_t got = ::read(fd.Get(), file.bytes.data() + done, file.bytes.size() - done);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return Refused(std::strerror(errno));
-        if (got == 0) return Refused("ended after " + std::to_string(done) + " of its " + std::to_string(size) + " bytes");
+        if (got == 0) break;
         done += static_cast<std::size_t>(got);
     }
+    if (done < size) return Refused("ended after " + std::to_string(done) + " of its " + std::to_string(size) + " bytes");
+    if (done > maxBytes) return Refused("is more than the " + std::to_string(maxBytes) + " bytes allowed");
+    file.bytes.resize(done);
     return file;
 }

@@ -19,6 +19,8 @@ public:
     bool Inside(const std::filesystem::path& folder) const;
     // A regular file, or nothing yet: what writing there would replace for good.
     bool RegularOrNew() const { return !exists || regular; }
+    // The absolute path it stands for, links followed.
+    const std::filesystem::path& Place() const { return place; }
 
 private:
     std::filesystem::path place;   // absolute, links followed as far as they lead

@@ -13,6 +13,12 @@
 // A path of UTF-8 text (a std::filesystem::path made of a std::string reads
 // it in the ANSI code page on Windows).
 std::filesystem::path PathOfUtf8(const std::string& text);
+// The path as UTF-8 text: PathOfUtf8 the other way.
+inline std::string Utf8OfPath(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
 
 // The command line's arguments after the program's name, as UTF-8.
 std::vector<std::string> ProgramArguments(int argc, char** argv);

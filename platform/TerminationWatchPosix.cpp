@@ -15,11 +15,13 @@ extern "C" void RequestTermination(int)
 
 constexpr int terminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
 void (*previous[std::size(terminationSignals)])(int) = {};
+int watches = 0;   // the watches alive; the outermost installs and removes the handler
 
 }  // namespace
 
 TerminationWatch::TerminationWatch()
 {
+    if (watches++ > 0) return;
     terminationRequested = 0;
     for (std::size_t i = 0; i < std::size(terminationSignals); ++i)
         previous[i] = std::signal(terminationSignals[i], RequestTermination);
@@ -27,6 +29,7 @@ TerminationWatch::TerminationWatch()
 
 TerminationWatch::~TerminationWatch()
 {
+    if (--watches > 0) return;
     for (std::size_t i = 0; i < std::size(terminationSignals); ++i)
         std::signal(terminationSignals[i], previous[i] == SIG_ERR ? SIG_DFL : previous[i]);
 }

@@ -135,7 +135,9 @@ public:
             ReadLine(line);
             start = end + 1;
         }
-        if (!Full()) Finish();
+        // What the whole text lacks is not said when a line could not be read:
+        // it may be that line that has it.
+        if (!Full() && !unreadableLines) Finish();
         if (problemCount > 0) {
             if (problemCount > StagePackReader::maxProblems)
                 problems.push_back(fileName + ": stopped after " + std::to_string(StagePackReader::maxProblems) +
@@ -167,6 +169,7 @@ private:
     {
         if (const std::size_t fault = Utf8Fault(line); fault != std::string_view::npos) {
             Problem(lineNumber, fault, "expected UTF-8 text without NUL bytes");
+            unreadableLines = true;
             return;
         }
         if (proof) {
@@ -255,6 +258,8 @@ private:
     {
         if (pack.stages.empty()) {
             const bool known = PatternNamed(words[0].text).has_value();
+            // The stage line may be the one that could not be read.
+            if (known && unreadableLines) return;
             Problem(words[0], known ? "expected 'stage' before the first obstacle"
                                     : "expected 'velorin-stages', 'name', 'author', 'stage' or a pattern name, not " +
                                           Quoted(words[0].text));
@@ -373,6 +378,7 @@ private:
     }
 
     std::string_view text;
+    bool unreadableLines = false;   // a line was no UTF-8 text, or held a NUL
     const std::string& fileName;
     std::vector<std::string>& problems;
     StagePack pack;

@@ -7,3 +7,8 @@
 #include <string_view>
 
 std::string QuotedToken(std::string_view text);
+
+// A line of a message that quotes outside input as it is (a stage pack's
+// words), made safe for a terminal: control characters (C0, DEL and C1) are
+// written as \xNN, as QuotedToken writes them; other UTF-8 stays readable.
+std::string PrintableLine(std::string_view text);

@@ -13,6 +13,7 @@ constexpr DWORD waitStepMs = 10;
 
 std::atomic<bool> requested{false};
 std::atomic<bool> watching{false};
+int watches = 0;   // the watches alive; the outermost installs and removes the handler
 
 BOOL WINAPI ControlEvent(DWORD event)
 {
@@ -28,6 +29,7 @@ BOOL WINAPI ControlEvent(DWORD event)
 
 TerminationWatch::TerminationWatch()
 {
+    if (watches++ > 0) return;
     requested = false;
     watching = true;
     ::SetConsoleCtrlHandler(ControlEvent, TRUE);
@@ -35,6 +37,7 @@ TerminationWatch::TerminationWatch()
 
 TerminationWatch::~TerminationWatch()
 {
+    if (--watches > 0) return;
     watching = false;
     ::SetConsoleCtrlHandler(ControlEvent, FALSE);
 }

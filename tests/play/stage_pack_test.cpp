@@ -152,6 +152,18 @@ TEST(StagePack, ManyProblemsStopAtTwentyAndOversizedTextIsRefusedUnread)
     EXPECT_EQ(problems[0], "p.txt:1:1: a pack may have at most 4194304 bytes; this one has 4194305");
 }
 
+TEST(StagePack, AnUnreadableLineBringsNoProblemsThatFollowFromIt)
+{
+    const std::string nulInTheStageLine = header + std::string("stage\0\nGrow 0 0\n", 16);
+    const std::string brokenStageLine = header + "st\xFF" "age\nGrow 0 0\n";
+    for (const std::string& text : {nulInTheStageLine, brokenStageLine}) {
+        std::vector<std::string> problems;
+        EXPECT_FALSE(Read(text, problems));
+        ASSERT_EQ(problems.size(), 1u) << problems.back();
+        EXPECT_NE(problems[0].find(": expected UTF-8 text without NUL bytes"), std::string::npos) << problems[0];
+    }
+}
+
 // ---------------------------------------------------------------- broken packs
 
 struct BrokenCase {

@@ -101,6 +101,108 @@ TEST_F(StagePackSimulator, ProveFindsTheWinnableStageAndCheckFollowsEdits)
     EXPECT_EQ(again.status, 0) << again.out << again.err;
 }
 
+// The record of a stage's proof, between its "proof" line and its "end".
+std::string ProofRecord(const std::string& pack, int stage)
+{
+    const std::size_t line = pack.find("\nproof " + std::to_string(stage) + " ");
+    const std::size_t start = pack.find('\n', line + 1) + 1;
+    return pack.substr(start, pack.find("\nend\n", start) + 1 - start);
+}
+
+// The pack with a stage's proof record replaced.
+std::string WithProofRecord(std::string pack, int stage, const std::string& record)
+{
+    const std::string old = ProofRecord(pack, stage);
+    return pack.replace(pack.find(old), old.size(), record);
+}
+
+TEST_F(StagePackSimulator, CheckEndsInBoundedTimeAndSaysWhyAProofFails)
+{
+    WriteFileText("pack.txt", packHead + easyStage + "stage\nGrow 0 -250\n");
+    ASSERT_EQ(RunSimulatorProgram("--prove pack.txt").status, 0);
+    const std::string proven = ReadFileText("pack.txt");
+
+    struct Case {
+        std::string record;   // stage 2's proof
+        std::string says;     // the start of stage 2's line
+    };
+    const Case cases[] = {
+        // Once played for ever on the title: no proof takes more than ten minutes.
+        {"1000000000000 Esc\n", "does not hold: its record does not reach the stage within 36000 frames (ten minutes)"},
+        {"1-1000000000000 Right\n", "does not hold: its record does not reach the stage within 36000 frames"},
+        {"300 Close\n", "does not hold: the record closes the window on frame 300, before the stage was cleared"},
+        {"# seed: 18446744073709551616\n1 Enter\n", "does not hold: its record cannot be read: "},
+        // Stage 1's record continues at stage 1, not at stage 2.
+        {ProofRecord(proven, 1), "does not hold: its record plays stage 1, not this one"},
+    };
+    for (const Case& c : cases) {
+        WriteFileText("pack.txt", WithProofRecord(proven, 2, c.record));
+        const SimulatorRun check = RunSimulatorProgram("--check pack.txt", "timeout 300 ");
+        EXPECT_EQ(check.status, 1) << c.record << check.err;
+        EXPECT_EQ(check.out.rfind("stage 1: holds", 0), 0u) << check.out;
+        EXPECT_NE(check.out.find("\nstage 2: " + c.says), std::string::npos) << c.record << check.out;
+    }
+}
+
+// Proves pack.txt in the background and, once the first stage's line is out,
+// writes `edit` over it, as an author saving in an editor would.
+SimulatorRun ProveWhileEditing(const std::string& edit)
+{
+    WriteFileText("edit.txt", edit);
+    return RunProgramFile("sh -c '\"$0\" --prove pack.txt & run=$!; "
+                          "while ! grep -q \"^stage 1:\" out.txt; do sleep 0.05; done; "
+                          "cp edit.txt pack.txt; wait $run' \"" + std::string(VELORIN_SIM) + "\"",
+                          "");
+}
+
+TEST_F(StagePackSimulator, AnEditSavedWhileProvingIsKept)
+{
+    const std::string stages = packHead + easyStage + "stage\nGrow 0 -250\nstage\nRise 200 0\n";
+
+    // Only its words changed: the proofs go into the text as it is now.
+    WriteFileText("pack.txt", stages);
+    const std::string reworded = "# reworded while proving\n" + stages;
+    const SimulatorRun merged = ProveWhileEditing(reworded);
+    EXPECT_EQ(merged.status, 0) << merged.out << merged.err;
+    EXPECT_NE(merged.out.find("3 of 3 stages proven; the proofs are in 'pack.txt'\n"), std::string::npos) << merged.out;
+    EXPECT_EQ(ReadFileText("pack.txt").rfind(reworded + "\nproof 1 ", 0), 0u);
+    EXPECT_EQ(RunSimulatorProgram("--check pack.txt").status, 0);
+
+    // Its stages changed: the pack stays as edited, the proofs go beside it.
+    WriteFileText("pack.txt", stages);
+    const std::string restaged = packHead + easyStage;
+    const SimulatorRun beside = ProveWhileEditing(restaged);
+    EXPECT_EQ(beside.status, 1) << beside.out << beside.err;
+    EXPECT_NE(beside.out.find("3 of 3 stages proven; the proofs are in 'pack-proven.txt' ('pack.txt' was left as it is: "
+                              "its stages were changed while it was being proven)\n"),
+              std::string::npos)
+        << beside.out;
+    EXPECT_EQ(ReadFileText("pack.txt"), restaged);
+    EXPECT_EQ(ReadFileText("pack-proven.txt").rfind(stages + "\nproof 1 ", 0), 0u);
+    EXPECT_EQ(RunSimulatorProgram("--check pack-proven.txt").status, 0);
+}
+
+TEST_F(StagePackSimulator, ProofsThatCannotBeWrittenAreNotLost)
+{
+    // Larger than the files this run may write: neither the pack nor a file
+    // beside it takes the proofs, so they come out on standard output.
+    const std::string pack = "# " + std::string(900, '-') + "\n" + packHead + easyStage;   // 1 KiB with its proof
+    WriteFileText("pack.txt", pack);
+    const SimulatorRun full = RunProgramFile(
+        "sh -c 'trap \"\" XFSZ; ulimit -f 2; exec \"$0\" --prove pack.txt 2>prove-err.txt' \"" + std::string(VELORIN_SIM) +
+            "\" | cat",
+        "");
+    EXPECT_EQ(full.status, 0);   // cat's
+    const std::string err = ReadFileText("prove-err.txt");
+    EXPECT_NE(err.find("velorin-sim: cannot write the proofs into 'pack.txt' ("), std::string::npos) << err;
+    EXPECT_NE(err.find("they were printed on standard output"), std::string::npos) << err;
+    EXPECT_EQ(ReadFileText("pack.txt"), pack);
+    const std::size_t printed = full.out.find("the pack as proven follows\n");
+    ASSERT_NE(printed, std::string::npos) << full.out;
+    WriteFileText("printed.txt", full.out.substr(printed + std::string("the pack as proven follows\n").size()));
+    EXPECT_EQ(RunSimulatorProgram("--check printed.txt").status, 0) << ReadFileText("out.txt");
+}
+
 TEST_F(StagePackSimulator, BrokenPackIsRefusedBeforeTheRunWithALineAProblem)
 {
     WriteFileText("bad.txt", packHead + "stage\nRize 0 0\nGrow 600 0\n");
@@ -111,6 +213,19 @@ TEST_F(StagePackSimulator, BrokenPackIsRefusedBeforeTheRunWithALineAProblem)
               "Fountain, Spark, Wander, Bounce) or 'stage', not 'Rize'\n"
               "velorin-sim: bad.txt:6:6: x 600 is out of range: -500 to 500\n");
     EXPECT_FALSE(fs::exists("t.txt"));
+
+    // The pack's own words are quoted with their terminal controls escaped.
+    WriteFileText("escape.txt", packHead + "stage\nRi\x1b]0;owned\x07ze 0 0\n");
+    const SimulatorRun escaped = RunSimulatorProgram("--stages escape.txt");
+    EXPECT_EQ(escaped.status, 2);
+    EXPECT_NE(escaped.err.find("not 'Ri\\x1b]0;owned\\x07ze'\n"), std::string::npos) << escaped.err;
+    EXPECT_EQ(escaped.err.find('\x1b'), std::string::npos);
+
+    // A file of the system's that says it is empty is read for what it holds.
+    const SimulatorRun status = RunSimulatorProgram("--stages /proc/self/status");
+    EXPECT_EQ(status.status, 2);
+    EXPECT_EQ(status.err.rfind("velorin-sim: /proc/self/status:1:1: expected the version line 'velorin-stages 1' first, not 'Name:'", 0), 0u)
+        << status.err;
 
     // The automatic player's range counts the pack's stages.
     WriteFileText("two.txt", packHead + easyStage + easyStage);

@@ -3,6 +3,7 @@
 #include "afterplay/FreePlayScene.h"
 #include "GameVersion.h"
 #include "core/GameState.h"
+#include "platform/TerminationWatch.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/replay/RecordHeader.h"
 #include "platform/headless/QuotedToken.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -171,7 +173,14 @@ int Autoplayer::Run(std::ostream* trace)
         return AfterFrame(running);
     });
     backend = nullptr;
-    if (result.status != 0) {
+    // A copy whose game ended before its task did (its window closed, a
+    // signal) ends here: what follows is its original's work, not its own.
+    if (task != Task::Play) std::_Exit(3);
+    // A signal ends the run as closing the window would: what was played is
+    // reported and recorded.
+    if (TerminationWatch::Requested()) {
+        failure = "the run was interrupted after " + std::to_string(frames) + " frames";
+    } else if (result.status != 0) {
         failure = result.error;
         return result.status;
     }
@@ -451,6 +460,7 @@ void Autoplayer::WatchFreePlay()
 
 bool Autoplayer::Forecast(std::int64_t frames, std::optional<ObstacleForecast>& seen, std::string& error)
 {
+    if (Interrupted()) return false;
     std::string bytes;
     ++copies;
     if (fork.Start([&] { return ResumeText(Task::Forecast, frames, {}); }, bytes, error) == ForkedRun::Side::Copy) {
@@ -466,6 +476,7 @@ bool Autoplayer::Forecast(std::int64_t frames, std::optional<ObstacleForecast>& 
 
 bool Autoplayer::Verify(const std::vector<InputScript::Rule>& rules, std::int64_t until, Outcome& outcome)
 {
+    if (Interrupted()) return false;
     std::string report;
     std::string error;
     const std::int64_t now = Now();
@@ -476,6 +487,15 @@ bool Autoplayer::Verify(const std::vector<InputScript::Rule>& rules, std::int64_
     }
     outcome = Outcome::Decode(report, error);
     searchFrames += std::max<std::int64_t>(0, (outcome.frame ? outcome.frame : until) - now + 1);
+    return true;
+}
+
+// A termination request stops the search: no more copies, and the run ends
+// after this frame.
+bool Autoplayer::Interrupted()
+{
+    if (!TerminationWatch::Requested()) return false;
+    Stop("interrupted");
     return true;
 }
 

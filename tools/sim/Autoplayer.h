@@ -96,9 +96,11 @@ private:
     std::vector<InputScript::Rule> StrokeRules(const Stroke& stroke, std::int64_t first, std::int64_t ride) const;
     void Commit(const std::vector<InputScript::Rule>& rules);
 
-    // ---- copies; both return false in the copy, which must unwind to AfterFrame
+    // ---- copies; both return false in the copy, which must unwind to AfterFrame,
+    // and in the original once a termination request has come (Interrupted)
     bool Forecast(std::int64_t frames, std::optional<ObstacleForecast>& forecast, std::string& error);
     bool Verify(const std::vector<InputScript::Rule>& rules, std::int64_t deadline, Outcome& outcome);
+    bool Interrupted();
     void BeginForecast(std::int64_t frames);
     void BeginVerify(const std::vector<InputScript::Rule>& rules, std::int64_t until);
     void ForecastFrame();

@@ -1,6 +1,7 @@
 #include "tools/sim/RunSetup.h"
 
 #include "platform/headless/QuotedToken.h"
+#include "app/KeptFiles.h"
 #include "platform/FileIdentity.h"
 #include "platform/ProcessEnvironment.h"
 #include "app/StagePackFile.h"
@@ -43,19 +44,21 @@ std::string RecordFolderProblem(const std::string& record)
     return "";
 }
 
-// What one output (the trace or the record) must not overwrite.
+// What the run reads and keeps, which none of its outputs may overwrite: the
+// progress files and data/ of the folder it runs in (the caller's, not a
+// private one), and its input.
+KeptFiles KeptBy(const SimOptions& options)
+{
+    KeptFiles kept(options.dir, Utf8OfPath(PathOfUtf8(options.dir) / "data"));
+    if (options.proveFile.empty()) kept.AddInput(options.PackFile(), "the stage pack being played");
+    kept.AddInput(options.inputFile, options.replay ? "the record being replayed" : "the input script being read");
+    return kept;
+}
+
 std::string ClashOf(const std::string& option, const std::string& path, const SimOptions& options)
 {
-    const FileIdentity output(path);
-    const std::string named = option + " " + QuotedToken(path);
-    if (output.Same(FileIdentity(ProgressFilePath(options.dir, options.progressFile))))
-        return named + " is the progress file of the folder the game runs in";
-    if (output.Inside(fs::path(options.dir) / "data")) return named + " is in the game's data/ folder";
-    if (!options.PackFile().empty() && output.Same(FileIdentity(options.PackFile())))
-        return named + " is the stage pack being played";
-    if (!options.inputFile.empty() && output.Same(FileIdentity(options.inputFile)))
-        return named + (options.replay ? " is the record being replayed" : " is the input script being read");
-    return "";
+    const std::string clash = KeptBy(options).Clash(path);
+    return clash.empty() ? "" : option + " " + QuotedToken(path) + " is " + clash;
 }
 
 // The pack the run plays, read whole: a broken one is refused with a line per
@@ -97,8 +100,10 @@ bool RunSetup::Prepare(SimOptions& options, std::string& error)
     // 2. The progress file a replay or the autoplay puts in place of the folder's.
     const bool proving = !options.proveFile.empty() || !options.checkFile.empty();
     if (!options.autoplay && !options.replay && !proving) return true;
-    if (options.dirGiven) {
-        const bool replacesSave = options.autoplay || proving || input.header.progressGiven;
+    // Proving and checking put a progress file in place for every stage: always
+    // in a folder of their own, so the player's progress is never touched.
+    if (options.dirGiven && !proving) {
+        const bool replacesSave = options.autoplay || input.header.progressGiven;
         error = replacesSave ? ProgressFileProblem(options.dir, options.progressFile) : "";
         if (!error.empty()) return false;
         if (options.replay && replacesSave)
@@ -108,7 +113,7 @@ bool RunSetup::Prepare(SimOptions& options, std::string& error)
         return true;
     }
 
-    // 3. Without --dir: a folder of the run's own that sees this one's data/.
+    // 3. Without --dir, or proving: a folder of the run's own that sees this one's data/.
     scratch = std::make_unique<PrivateFolder>(fs::path(options.dir) / "data", error);
     if (scratch->Path().empty()) return false;
     options.dir = scratch->Path().string();
@@ -117,6 +122,10 @@ bool RunSetup::Prepare(SimOptions& options, std::string& error)
 
 std::string RunSetup::OutputProblem(const SimOptions& options) const
 {
+    // The pack --prove writes its proofs into.
+    if (!options.proveFile.empty()) {
+        if (std::string clash = ClashOf("--prove", options.proveFile, options); !clash.empty()) return clash;
+    }
     if (!options.traceFile.empty()) {
         if (std::string clash = ClashOf("--trace", options.traceFile, options); !clash.empty()) return clash;
     }

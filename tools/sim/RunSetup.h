@@ -1,10 +1,10 @@
 // What velorin-sim checks and prepares before the game starts, so that a run
 // either starts on sound ground or is refused with one line (exit status 2)
 // before any file is touched: the folder it runs in and its data/, the input
-// it reads (a regular file, read whole; a stage pack, checked whole), the files it writes (never the
-// run's progress file, a file of its data/, the input itself, nor the trace
-// and the record on one file), the progress file it is to replace, and, for
-// --replay and --autoplay without --dir, a private folder to play in.
+// it reads (a regular file, read whole; a stage pack, checked whole), the files it writes (never
+// what KeptFiles keeps, nor the trace and the record on one file), the
+// progress file it is to replace, and, for --replay and --autoplay without
+// --dir and for --prove and --check always, a private folder to play in.
 // Owned by main for the whole run: the private folder goes with it.
 #pragma once
 

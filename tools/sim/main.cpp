@@ -3,6 +3,7 @@
 // with --autoplay, played by the automatic player.
 #include "platform/headless/QuotedToken.h"
 #include "platform/ProcessEnvironment.h"
+#include "platform/TerminationWatch.h"
 #include "tools/sim/Autoplayer.h"
 #include "tools/sim/ForkedRun.h"
 #include "tools/sim/PackProver.h"
@@ -50,6 +51,9 @@ int main(int argc, char** argv)
         std::fputs(SimOptions::Usage(), stdout);
         return 0;
     }
+    // For the whole run: a signal ends every game still to come (the checks and
+    // proofs run one a stage), not just the one it came in.
+    const TerminationWatch termination;
     const std::string traceFile = options->traceFile;
     RunSetup setup;
     if (!setup.Prepare(*options, error)) return Refuse(error);
