@@ -7,11 +7,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A folder as the game's state keeps it: with one '/' at the end.
+// The system's separator: '/', or '\' on Windows. Paths the game names in
+// its messages are made of the folders below and a file's name, so each
+// folder uses the system's separator throughout, as the system gave its path.
+constexpr char separator = static_cast<char>(fs::path::preferred_separator);
+
+bool EndsWithSeparator(const std::string& text)
+{
+    return !text.empty() && (text.back() == '/' || text.back() == separator);
+}
+
+// A folder as the game's state keeps it: with one separator at the end.
 std::string WithSlash(const fs::path& folder)
 {
     std::string text = folder.string();
-    if (text.empty() || text.back() != '/') text += '/';
+    if (!EndsWithSeparator(text)) text += separator;
     return text;
 }
 
@@ -111,8 +121,10 @@ std::string GameFolderSearch::PlayerSaveFolder() const
 {
     // The folder's name is taken as it comes: a path made of it would read
     // its UTF-8 in the system's code page on Windows.
-    if (environment.applicationData && !environment.applicationData->empty())
-        return *environment.applicationData + "/Velorin/";
+    if (environment.applicationData && !environment.applicationData->empty()) {
+        const std::string& folder = *environment.applicationData;
+        return folder + (EndsWithSeparator(folder) ? "" : std::string(1, separator)) + "Velorin" + separator;
+    }
     const std::string& xdg = environment.xdgDataHome.value_or("");
     if (!xdg.empty() && fs::path(xdg).is_absolute()) return WithSlash(fs::path(xdg) / "velorin");
     const std::string& home = environment.home.value_or("");

@@ -29,7 +29,8 @@ struct FolderEnvironment {
     static FolderEnvironment OfThisProcess(const char* argv0);
 };
 
-// The result, in the form the game's state keeps: folders end with '/'.
+// The result, in the form the game's state keeps: folders end with a separator
+// (the system's, '\' on Windows, for a folder the system named).
 struct GameFolders {
     std::string data;   // "data/" for the working folder's own
     std::string save;   // "" for the working folder

@@ -57,7 +57,7 @@ bool ReplaySaveFolder::Make(const std::optional<std::string>& progress, std::str
     }
     folder = PathOfUtf8(made);
     previous = Game.SaveFolder;
-    Game.SaveFolder = folder.string() + "/";
+    Game.SaveFolder = folder.string() + static_cast<char>(fs::path::preferred_separator);
     if (progress && !ReplaceFileContents((folder / Game.ProgressFile).string(), *progress, reason)) {
         error = "cannot put the record's progress file in " + folder.string() + ": " + reason;
         return false;

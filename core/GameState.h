@@ -28,8 +28,8 @@ constexpr const char* ProgressFileName = "StageData.dat";
 struct GameValues {
     // ---- where the files are: the working folder unless the start-up's folder
     // search says otherwise (the simulator and the tests run in their folder)
-    std::string DataFolder = "data/";   // ends with '/'
-    std::string SaveFolder;             // folder of the progress file, ending with '/'; empty: working folder
+    std::string DataFolder = "data/";   // ends with a separator ('/', or '\' on Windows)
+    std::string SaveFolder;             // folder of the progress file, ending with a separator; empty: working folder
 
     // ---- flow and input, sampled by App::Tick
     std::int32_t SceneState = 0;

@@ -22,7 +22,7 @@ set(VELORIN_POSIX_ONLY
   platform/AssetFile.cpp platform/FileIdentity.cpp platform/FileStore.cpp platform/SystemLanguagePosix.cpp
   platform/ProcessEnvironmentPosix.cpp platform/TerminationWatchPosix.cpp platform/replay/RecordFilePosix.cpp
   platform/sdl/FontFinder.cpp platform/sdl/DisplayWatch.cpp
-  tools/sim/ForkedRun.cpp tools/sim/WholeFileWrite.cpp)
+  tools/sim/ForkedRun.cpp tools/sim/PrivateFolder.cpp tools/sim/WholeFileWrite.cpp)
 function(velorin_windows_sources out)
   velorin_sources(files ${ARGN})
   foreach(posix IN LISTS VELORIN_POSIX_ONLY)
@@ -90,8 +90,9 @@ include(dist/windows/WindowsPackage.cmake)
 
 # ---- the logic tests, which the Linux build's tests run through Wine (label
 # windows): those on the headless backend that start no POSIX process of
-# their own (a child simulator, a forked game) and need no window. GoogleTest
-# from the sources Debian's googletest package ships.
+# their own (a child simulator, a forked game) and need no window, and the
+# Windows-only ones (tests/**/windows/). GoogleTest from the sources Debian's
+# googletest package ships.
 option(BUILD_TESTING "Build the logic tests" ON)
 if(BUILD_TESTING)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
@@ -100,6 +101,9 @@ if(BUILD_TESTING)
   list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/(platform/(sdl|gl|replay)|dist|windows|tools)/")
   list(FILTER TEST_SOURCES EXCLUDE REGEX
     "/(after_play_end_to_end|game_folders|game_options|game_records|game_start|save_on_quit|progress_file|broken_files|play_end_to_end|fuzz_findings|include_floors)_test\\.cpp$")
+  # Of the tools' tests, the simulator's private folder and its Windows side.
+  file(GLOB WINDOWS_TOOL_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tools/windows/*_test.cpp)
+  list(APPEND TEST_SOURCES ${CMAKE_SOURCE_DIR}/tests/tools/private_folder_test.cpp ${WINDOWS_TOOL_TESTS})
   set(TEST_SUPPORT ${CMAKE_SOURCE_DIR}/tests/support/TestWorld.cpp)
   add_executable(velorin_tests ${TEST_SOURCES} ${TEST_SUPPORT})
   target_include_directories(velorin_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)

@@ -4,7 +4,8 @@
 # the checkout, then the game, the simulator, the logic tests and the zip);
 # windows.prefix makes the Wine prefix the others share. Then, through Wine:
 # the logic tests in two shards, the simulator's whole-game autoplay against
-# this build's Linux simulator, byte for byte, and the game unpacked from the
+# this build's Linux simulator, byte for byte, stages proven and checked
+# without --dir on both systems, and the game unpacked from the
 # zip in a real window (velorin_windows_tests, one test at a time: they share
 # the display and the prefix).
 find_package(X11 REQUIRED)
@@ -29,6 +30,11 @@ endforeach()
 add_test(NAME windows.autoplay COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/autoplay-under-wine
   $<TARGET_FILE:velorin-sim> ${VELORIN_WINDOWS_DIR}/velorin-sim.exe ${CMAKE_SOURCE_DIR})
 set_tests_properties(windows.autoplay PROPERTIES LABELS windows FIXTURES_REQUIRED "windows_built;windows_prefix"
+  TIMEOUT 1800)
+
+add_test(NAME windows.prove COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/prove-under-wine
+  $<TARGET_FILE:velorin-sim> ${VELORIN_WINDOWS_DIR}/velorin-sim.exe ${CMAKE_SOURCE_DIR})
+set_tests_properties(windows.prove PROPERTIES LABELS windows FIXTURES_REQUIRED "windows_built;windows_prefix"
   TIMEOUT 1800)
 
 add_executable(velorin_windows_tests ${CMAKE_SOURCE_DIR}/tests/windows/windows_game_test.cpp

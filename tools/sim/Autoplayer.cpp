@@ -141,13 +141,17 @@ std::size_t Autoplayer::StagesPlayed() const
 
 int Autoplayer::Run(std::ostream* trace)
 {
-    // The progress file the title reads: Continue then starts at the first
-    // stage asked for, and every run starts from the same files.
-    if (!PutProgressFile(options.dir, options.progressFile, std::to_string(options.firstStage * stageFactor), failure)) return 2;
-    if (const std::optional<std::string> text = ForkedRun::Resume(); text && !TakeUpResume(*text)) {
+    // A copy started anew runs the whole command line again: a prover's copy
+    // starts at the pack's first stage, so its original's is in its task.
+    const std::optional<std::string> resumeText = ForkedRun::Resume();
+    if (resumeText && !TakeUpResume(*resumeText)) {
         failure = "the copy of the game could not read its task";
         return 2;
     }
+    // The progress file the title reads: Continue then starts at the first
+    // stage asked for, and every run starts from the same files.
+    const int startStage = resumeText ? resume.firstStage : options.firstStage;
+    if (!PutProgressFile(options.dir, options.progressFile, std::to_string(startStage * stageFactor), failure)) return 2;
 
     started = std::chrono::steady_clock::now();
     std::optional<TraceWriter> writer;
@@ -512,14 +516,16 @@ void Autoplayer::BeginVerify(const std::vector<InputScript::Rule>& rules, std::i
 
 // What a copy started anew needs to stand where this one does: the task, the
 // frames run so far, the task's number (frames to forecast, or the deadline),
-// the length of the input so far; then that input, then the candidate's rules.
+// the length of the input so far, the stage the run continued at; then that
+// input, then the candidate's rules.
 std::string Autoplayer::ResumeText(Task copyTask, std::int64_t number, const std::vector<InputScript::Rule>& rules) const
 {
     const std::string input = script.ToText();
     InputScript candidate;
     candidate.rules = rules;
     return std::to_string(static_cast<int>(copyTask)) + " " + std::to_string(frames) + " " + std::to_string(number) +
-           " " + std::to_string(input.size()) + "\n" + input + candidate.ToText();
+           " " + std::to_string(input.size()) + " " + std::to_string(options.firstStage) + "\n" + input +
+           candidate.ToText();
 }
 
 bool Autoplayer::TakeUpResume(const std::string& text)
@@ -527,7 +533,8 @@ bool Autoplayer::TakeUpResume(const std::string& text)
     std::istringstream header(text.substr(0, text.find('\n')));
     int copyTask = 0;
     std::size_t inputSize = 0;
-    if (!(header >> copyTask >> resume.frames >> resume.number >> inputSize)) return false;
+    if (!(header >> copyTask >> resume.frames >> resume.number >> inputSize >> resume.firstStage)) return false;
+    if (resume.firstStage < 0 || static_cast<std::size_t>(resume.firstStage) >= StagesPlayed()) return false;
     const std::size_t inputStart = text.find('\n') + 1;
     if (inputSize > text.size() - inputStart) return false;
     std::string error;

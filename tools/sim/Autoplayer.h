@@ -119,12 +119,14 @@ private:
     InputScript script;
     Task task = Task::Play;
     ForkedRun fork;
-    // A copy started anew: the task it takes up after `frames` frames, with its number and rules.
+    // A copy started anew: the task it takes up after `frames` frames, with its number and rules,
+    // and the stage its original's run continued at (a proof's stage).
     struct {
         Task task = Task::Play;
         long long frames = 0;
         std::int64_t number = 0;
         std::vector<InputScript::Rule> rules;
+        int firstStage = 0;
     } resume;
 
     // The run as the autoplayer has seen it.

@@ -22,8 +22,11 @@ public:
     // Forks the process. In the copy returns Copy: the caller gives the copy
     // its task and lets the game run on. In the original waits for the copy to
     // finish and returns Original with the copy's report (empty if the copy
-    // died without one, and then `error` says how). `resume` is called only
-    // where a copy starts anew (Windows), for what the copy needs to get here.
+    // died without one, and then `error` says how). A termination request
+    // (TerminationWatch) before or while it waits ends the copy at once: the
+    // report is empty and `error` is "interrupted". A copy never outlives its
+    // original. `resume` is called only where a copy starts anew (Windows),
+    // for what the copy needs to get here.
     Side Start(const std::function<std::string()>& resume, std::string& report, std::string& error);
 
     // In the copy: sends the report and ends the process at once.

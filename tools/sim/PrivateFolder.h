@@ -2,6 +2,8 @@
 // when this goes away; its data/ links to a data folder elsewhere, so the game
 // finds its files there but writes its StageData.dat nowhere else. Only the
 // process that made it removes it (forked copies of a run leave it alone).
+// On Windows (tools/sim/windows/PrivateFolder.cpp) data\ is a directory
+// junction, or a copy of the data folder where no junction can be made.
 #pragma once
 
 #include <filesystem>

@@ -36,11 +36,12 @@ std::string DataProblem(const std::string& dir)
 std::string RecordFolderProblem(const std::string& record)
 {
     if (record.empty()) return "";
-    const fs::path folder = fs::path(record).parent_path();
+    const fs::path folder = PathOfUtf8(record).parent_path();
     std::error_code code;
     if (!folder.empty() && !fs::is_directory(folder, code))
-        return "cannot write the record " + QuotedToken(record) + ": no folder " + QuotedToken(folder.string());
-    if (fs::is_directory(record, code)) return "cannot write the record " + QuotedToken(record) + ": it is a folder";
+        return "cannot write the record " + QuotedToken(record) + ": no folder " + QuotedToken(Utf8OfPath(folder));
+    if (fs::is_directory(PathOfUtf8(record), code))
+        return "cannot write the record " + QuotedToken(record) + ": it is a folder";
     return "";
 }
 
@@ -114,7 +115,7 @@ bool RunSetup::Prepare(SimOptions& options, std::string& error)
     }
 
     // 3. Without --dir, or proving: a folder of the run's own that sees this one's data/.
-    scratch = std::make_unique<PrivateFolder>(fs::path(options.dir) / "data", error);
+    scratch = std::make_unique<PrivateFolder>(PathOfUtf8(options.dir) / "data", error);
     if (scratch->Path().empty()) return false;
     options.dir = scratch->Path().string();
     return true;

@@ -6,8 +6,15 @@
 // then takes up the task. Finish writes the report to a file the original
 // named and ends the process. A copy thus costs a run up to its frame, with
 // none of the original's searching on the way.
+//
+// A copy never outlives its original: the copies stand in a job that ends
+// them when the original's last handle to it closes, however the original
+// ends. A copy has no console, so the console's Ctrl+C and close reach the
+// original alone; while it waits for a report it looks for such a request a
+// few times a second, and on one ends the copy and says it was interrupted.
 #include "tools/sim/ForkedRun.h"
 
+#include "platform/TerminationWatch.h"
 #include "platform/windows/FileHandle.h"
 #include "platform/windows/WideText.h"
 
@@ -21,6 +28,9 @@ namespace {
 
 const wchar_t* const resumeVariable = L"VELORIN_SIM_RESUME";   // the file with the copy's resume text
 const wchar_t* const outputVariable = L"VELORIN_SIM_REPORT";   // where its report goes
+
+constexpr DWORD requestLookMs = 50;          // how often a waiting original looks for a termination request
+constexpr UINT endedByOriginalStatus = 130;  // the status of a copy its original ended
 
 std::optional<std::wstring> Variable(const wchar_t* name)
 {
@@ -56,6 +66,24 @@ std::optional<std::string> ReadFileWhole(const std::wstring& path)
     return bytes;
 }
 
+// The folder the program was started in. The game runs in another (--dir, or
+// the private folder), and a copy reads the same command line, whose relative
+// paths name files from where the program started.
+std::wstring CurrentFolder()
+{
+    std::wstring folder(MAX_PATH + 1, L'\0');
+    for (;;) {
+        const DWORD length = ::GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
+        if (length == 0) return L"";
+        if (length < folder.size()) {
+            folder.resize(length);
+            return folder;
+        }
+        folder.resize(length);
+    }
+}
+const std::wstring startFolder = CurrentFolder();
+
 std::wstring TemporaryName(const wchar_t* kind)
 {
     wchar_t folder[MAX_PATH + 1] = {};
@@ -65,13 +93,87 @@ std::wstring TemporaryName(const wchar_t* kind)
            std::to_wstring(counter++) + kind;
 }
 
-// A copy given `resume`, run to its end; its report, or nothing with the reason.
+// The job that holds this process's copies and ends them when this process
+// ends (its handle is not inherited, so only this process keeps it open);
+// nullptr, with the reason, when the system would not make one.
+HANDLE CopiesJob(std::string& error)
+{
+    static DWORD failure = 0;
+    static const HANDLE job = [] {
+        const HANDLE made = ::CreateJobObjectW(nullptr, nullptr);
+        if (!made) {
+            failure = ::GetLastError();
+            return HANDLE{nullptr};
+        }
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (!::SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+            failure = ::GetLastError();
+            ::CloseHandle(made);
+            return HANDLE{nullptr};
+        }
+        return made;
+    }();
+    if (!job) error = "cannot make the job that holds the copies of the game: " + WideText::Reason(failure);
+    return job;
+}
+
+// Starts the copy suspended, puts it in the job, then lets it run; false,
+// with the reason, when it could not be started in the job.
+bool StartInJob(HANDLE job, const wchar_t* program, std::wstring& commandLine, STARTUPINFOW& startup,
+                PROCESS_INFORMATION& process, std::string& error)
+{
+    // No console: the console's events are the original's to act on.
+    const DWORD flags = CREATE_SUSPENDED | DETACHED_PROCESS;
+    if (!::CreateProcessW(program, commandLine.data(), nullptr, nullptr, TRUE, flags, nullptr,
+                          startFolder.empty() ? nullptr : startFolder.c_str(), &startup, &process)) {
+        error = "cannot start a copy of the game: " + WideText::Reason(::GetLastError());
+        return false;
+    }
+    if (!::AssignProcessToJobObject(job, process.hProcess)) {
+        error = "cannot put the copy of the game in the job that ends it with this run: " +
+                WideText::Reason(::GetLastError());
+        ::TerminateProcess(process.hProcess, endedByOriginalStatus);
+    } else if (::ResumeThread(process.hThread) == static_cast<DWORD>(-1)) {
+        error = "cannot start a copy of the game: " + WideText::Reason(::GetLastError());
+        ::TerminateProcess(process.hProcess, endedByOriginalStatus);
+    }
+    if (error.empty()) return true;
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return false;
+}
+
+// Waits for the copy to end; on a termination request ends it first.
+// Whether it ran to its own end.
+bool AwaitCopy(HANDLE process)
+{
+    for (;;) {
+        const DWORD waited = ::WaitForSingleObject(process, requestLookMs);
+        if (TerminationWatch::Requested()) break;
+        if (waited != WAIT_TIMEOUT) return true;
+    }
+    ::TerminateProcess(process, endedByOriginalStatus);
+    ::WaitForSingleObject(process, INFINITE);
+    return false;
+}
+
+// A copy given `resume`, run to its end; its report, or nothing with the
+// reason ("interrupted" when a termination request ended it).
 std::optional<std::string> RunCopy(const std::string& resume, std::string& error)
 {
+    if (TerminationWatch::Requested()) {
+        error = "interrupted";
+        return std::nullopt;
+    }
+    const HANDLE job = CopiesJob(error);
+    if (!job) return std::nullopt;
     const std::wstring resumeFile = TemporaryName(L".resume");
     const std::wstring outputFile = TemporaryName(L".report");
     if (!WriteFileWhole(resumeFile, resume)) {
         error = "cannot hand a copy its task: " + WideText::Reason(::GetLastError());
+        ::DeleteFileW(resumeFile.c_str());
         return std::nullopt;
     }
     ::SetEnvironmentVariableW(resumeVariable, resumeFile.c_str());
@@ -90,22 +192,22 @@ std::optional<std::string> RunCopy(const std::string& resume, std::string& error
     ::GetModuleFileNameW(nullptr, program, MAX_PATH);
     std::wstring commandLine = ::GetCommandLineW();
     PROCESS_INFORMATION process{};
-    const bool started = ::CreateProcessW(program, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                          &startup, &process);
-    const DWORD startError = ::GetLastError();
+    const bool started = StartInJob(job, program, commandLine, startup, process, error);
     ::SetEnvironmentVariableW(resumeVariable, nullptr);
     ::SetEnvironmentVariableW(outputVariable, nullptr);
     std::optional<std::string> report;
-    if (!started) {
-        error = "cannot start a copy of the game: " + WideText::Reason(startError);
-    } else {
-        ::WaitForSingleObject(process.hProcess, INFINITE);
+    if (started) {
+        const bool ranToItsEnd = AwaitCopy(process.hProcess);
         DWORD status = 1;
         ::GetExitCodeProcess(process.hProcess, &status);
         ::CloseHandle(process.hThread);
         ::CloseHandle(process.hProcess);
-        report = status == 0 ? ReadFileWhole(outputFile) : std::nullopt;
-        if (!report) error = "the copy of the game ended without a report (status " + std::to_string(status) + ")";
+        if (!ranToItsEnd) {
+            error = "interrupted";
+        } else {
+            report = status == 0 ? ReadFileWhole(outputFile) : std::nullopt;
+            if (!report) error = "the copy of the game ended without a report (status " + std::to_string(status) + ")";
+        }
     }
     ::DeleteFileW(resumeFile.c_str());
     ::DeleteFileW(outputFile.c_str());
