@@ -117,7 +117,7 @@ bool RunSetup::Prepare(SimOptions& options, std::string& error)
     // 3. Without --dir, or proving: a folder of the run's own that sees this one's data/.
     scratch = std::make_unique<PrivateFolder>(PathOfUtf8(options.dir) / "data", error);
     if (scratch->Path().empty()) return false;
-    options.dir = scratch->Path().string();
+    options.dir = Utf8OfPath(scratch->Path());
     return true;
 }
 
