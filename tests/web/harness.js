@@ -187,6 +187,15 @@ function state(page) {
 }
 
 // Waits for a state that satisfies test (a function of the state, run here).
+// The notice's title and text once it shows.
+function notice(page) {
+  return waitFor(page, () => {
+    const cover = document.getElementById('notice');
+    return cover && !cover.hidden && { title: document.getElementById('notice-title').textContent,
+                                       text: document.getElementById('notice-text').textContent };
+  }, 'the notice');
+}
+
 async function waitForState(page, test, what, timeoutMs = 120000) {
   const start = Date.now();
   for (;;) {
@@ -250,4 +259,4 @@ async function waitForPicture(page, check, what, timeoutMs = 60000) {
   }
 }
 
-module.exports = { serve, openGame, waitFor, state, waitForState, screenshot, picture, waitForPicture, sourceDir, webDir };
+module.exports = { serve, openGame, waitFor, notice, state, waitForState, screenshot, picture, waitForPicture, sourceDir, webDir };

@@ -9,7 +9,7 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const path = require('node:path');
 const test = require('node:test');
-const { openGame, waitFor, state, waitForState, webDir } = require('./harness');
+const { openGame, waitFor, state, waitForState, notice, webDir } = require('./harness');
 const { encodeStagePack } = require('../../platform/web/stage_link.js');
 
 const Scene = { title: 2, rule: 4, play: 6 };
@@ -19,15 +19,6 @@ async function press(page, key) {
   await page.keyboard.down(key);
   await new Promise((resolve) => setTimeout(resolve, 250));
   await page.keyboard.up(key);
-}
-
-// The notice's title and text once it shows.
-function notice(page) {
-  return waitFor(page, () => {
-    const cover = document.getElementById('notice');
-    return cover && !cover.hidden && { title: document.getElementById('notice-title').textContent,
-                                       text: document.getElementById('notice-text').textContent };
-  }, 'the notice');
 }
 
 test('a pack in the link plays from the title to its first stage', async () => {

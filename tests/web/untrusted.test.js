@@ -17,7 +17,7 @@ const os = require('node:os');
 const path = require('node:path');
 const test = require('node:test');
 const zlib = require('node:zlib');
-const { serve, openGame, waitFor, state, webDir, sourceDir } = require('./harness');
+const { serve, openGame, waitFor, state, notice, webDir, sourceDir } = require('./harness');
 const { encodeStagePack } = require('../../platform/web/stage_link.js');
 
 const simulator = process.env.VELORIN_SIM || path.join(sourceDir, 'build', 'velorin-sim');
@@ -52,15 +52,6 @@ function countInflateInput() {
       return this.counted;
     }
   };
-}
-
-// The notice's title and text once it shows.
-function notice(page) {
-  return waitFor(page, () => {
-    const cover = document.getElementById('notice');
-    return cover && !cover.hidden && { title: document.getElementById('notice-title').textContent,
-                                       text: document.getElementById('notice-text').textContent };
-  }, 'the notice');
 }
 
 // The page's one line for a list of problems: the first, and how many more.
