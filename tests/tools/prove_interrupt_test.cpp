@@ -63,9 +63,12 @@ TEST_P(ProveInterrupted, EndsEveryCopyAndKeepsTheProofs)
     // The run in a session of its own, so that its whole group can be signalled
     // and looked for afterwards.
     const std::string script =
+        "rm -f out.txt err.txt\n"
         "setsid \"" + std::string(VELORIN_SIM) + "\" --prove pack.txt >out.txt 2>err.txt & run=$!\n"
+        // A background job starts with SIGINT ignored: not before the run catches it.
+        "until [ $(( 0x$(awk '/^SigCgt/ {print $2}' /proc/$run/status) & 2 )) -ne 0 ]; do sleep 0.01; done\n"
         + (c.afterStage == 0 ? std::string("sleep 0.2\n")
-                             : "while ! grep -q '^stage " + std::to_string(c.afterStage) + ":' out.txt; do sleep 0.01; done\n") +
+                             : "until grep -q '^stage " + std::to_string(c.afterStage) + ":' out.txt; do sleep 0.01; done\n") +
         "kill -" + c.signal + " " + (c.wholeGroup ? "-$run" : "$run") + "\n"
         "timeout 60 sh -c \"while kill -0 $run 2>/dev/null; do sleep 0.1; done\" || echo 'still running' >>left.txt\n"
         "wait $run; echo $? >status.txt\n"
