@@ -32,8 +32,7 @@ bool ProofCheck::Read(const StagePack& pack, std::int32_t stageIndex)
     if (RecordHeader::Parse(proof->record, header, error)) parsed = InputScript::Parse(proof->record, error);
     if (!parsed) return Decide("does not hold: its record cannot be read: " + error);
     script = std::move(*parsed);
-    const std::int64_t last = LastInputFrame(script);
-    stopAt = std::min(maxFrames, last > maxFrames ? maxFrames : last + framesAfterInput);
+    stopAt = std::min(maxFrames, LastInputFrame(script) + framesAfterInput);
     return true;
 }
 

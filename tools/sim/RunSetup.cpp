@@ -56,9 +56,9 @@ KeptFiles KeptBy(const SimOptions& options)
     return kept;
 }
 
-std::string ClashOf(const std::string& option, const std::string& path, const SimOptions& options)
+std::string ClashOf(const std::string& option, const std::string& path, const KeptFiles& kept)
 {
-    const std::string clash = KeptBy(options).Clash(path);
+    const std::string clash = kept.Clash(path);
     return clash.empty() ? "" : option + " " + QuotedToken(path) + " is " + clash;
 }
 
@@ -123,15 +123,16 @@ bool RunSetup::Prepare(SimOptions& options, std::string& error)
 
 std::string RunSetup::OutputProblem(const SimOptions& options) const
 {
+    const KeptFiles kept = KeptBy(options);
     // The pack --prove writes its proofs into.
     if (!options.proveFile.empty()) {
-        if (std::string clash = ClashOf("--prove", options.proveFile, options); !clash.empty()) return clash;
+        if (std::string clash = ClashOf("--prove", options.proveFile, kept); !clash.empty()) return clash;
     }
     if (!options.traceFile.empty()) {
-        if (std::string clash = ClashOf("--trace", options.traceFile, options); !clash.empty()) return clash;
+        if (std::string clash = ClashOf("--trace", options.traceFile, kept); !clash.empty()) return clash;
     }
     if (!options.recordFile.empty()) {
-        if (std::string clash = ClashOf("--record", options.recordFile, options); !clash.empty()) return clash;
+        if (std::string clash = ClashOf("--record", options.recordFile, kept); !clash.empty()) return clash;
     }
     if (!options.traceFile.empty() && !options.recordFile.empty()) {
         const FileIdentity trace(options.traceFile);
