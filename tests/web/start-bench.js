@@ -8,7 +8,7 @@
 // keeps the networks whose name holds NETWORK ("127", "10 Mbit"). Each
 // run is a fresh browser profile (nothing cached) served from 127.0.0.1 by a
 // plain static server that compresses what compresses (gzip for .js, .wasm,
-// .html, .mqo, .wav, .webmanifest) and answers byte ranges, as the README
+// .html, .mqo, .wav, .webmanifest) and answers byte ranges, as docs/browser.md ("Hosting")
 // asks of a host. Printed: the medians of N runs (5 by default) of the first
 // picture and the title (the moments the frames showing them went on screen,
 // seen through the browser's screencast), the bytes that arrived before the
@@ -40,7 +40,7 @@ const types = {
 };
 const compressed = new Set(['.html', '.js', '.wasm', '.mqo', '.wav', '.webmanifest', '.data']);
 
-// A static server as the README asks a host to be: the right types, gzip
+// A static server as docs/browser.md ("Hosting") asks a host to be: the right types, gzip
 // where it pays, byte ranges, revalidation by date.
 function serve(root) {
   const gzipped = new Map();
