@@ -37,7 +37,7 @@ FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_DIR := $(BUILD_DIR)/fuzz
 FUZZ_RUNS ?= 10000000
 
-.PHONY: all build build-only build-game run test deps run-deps web web-only web-deps windows windows-deps windows-libs art-deps art screens clean fuzz fuzz-deps soak tsan
+.PHONY: all build build-only build-game run test check deps run-deps web web-only web-deps windows windows-deps windows-libs art-deps art screens clean fuzz fuzz-deps soak tsan
 
 all: build
 
@@ -99,6 +99,15 @@ test: deps web-deps windows-deps
 	else \
 		cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j $(TEST_JOBS); \
 	fi
+
+# The quick lane of the edit-test loop: the logic tests, built with the
+# sanitizers, in as many shards as there are cores, beside the seed-1
+# whole-game autoplay checked against its kept trace. No window, no browser,
+# no Windows: `make test` runs those.
+check: deps
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target velorin_tests velorin-sim
+	@./tests/check $(BUILD_DIR) $(JOBS)
 
 # The game for Windows, cross-built: build-windows/ holds velorin.exe,
 # velorin-sim.exe and Velorin-<version>-windows-x64.zip. The SDL libraries are

@@ -1,8 +1,8 @@
 // What the game and its tools ask of their own process where systems differ:
 // the arguments and environment variables in UTF-8, the running program's
 // path, the system's folder for a user's application files, the console,
-// process ids and private folders. ProcessEnvironmentPosix.cpp serves Linux,
-// platform/windows/ProcessEnvironment.cpp Windows (through the wide calls).
+// process ids and private folders. platform/posix/ProcessEnvironment.cpp serves
+// Linux, platform/windows/ProcessEnvironment.cpp Windows (through the wide calls).
 #pragma once
 
 #include <filesystem>

@@ -1,10 +1,9 @@
 // The player's language, as the system states it, for the texts the game
 // draws: Japanese where the system speaks Japanese, English everywhere else.
 // SystemLanguage is the one call that differs between systems, chosen at build
-// time: SystemLanguagePosix.cpp reads the locale's environment, the page's
-// build (platform/web/PageLanguage.cpp) asks the browser. A Windows build
-// would add a side of its own asking for the user's interface language
-// (GetUserDefaultUILanguage) and hand its name to LanguageOfLocale.
+// time: platform/posix/SystemLanguage.cpp reads the locale's environment,
+// platform/windows/SystemLanguage.cpp asks for the user's interface language,
+// the page's build (platform/web/PageLanguage.cpp) asks the browser.
 // The rest is plain text handling, the same everywhere, and tested as such.
 #pragma once
 

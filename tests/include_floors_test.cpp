@@ -4,7 +4,9 @@
 // floor may see, game code includes nothing but platform/platform.h and the
 // standard library, the GL renderer (platform/gl/) nothing of SDL, and the
 // browser backend (platform/web/) nothing of SDL or of the window's backend.
-// app/, the top floor, is not checked.
+// What differs between systems (the posix/ and windows/ sides of a folder)
+// sees its own folder and the root's headers, never the other side, and the
+// portable root sees neither side. app/, the top floor, is not checked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,7 +64,18 @@ const Floor floors[] = {
     {"play", {"play/", "assets/", "core/", platformHeader}, Libraries::StandardOnly},
     {"title", {"title/", "play/", "assets/", "core/", platformHeader}, Libraries::StandardOnly},
     {"afterplay", {"afterplay/", "play/", "assets/", "core/", platformHeader}, Libraries::StandardOnly},
-    {"platform", {"platform/"}, Libraries::Any},
+    // The portable root: its own headers alone.
+    {"platform", {"platform/*"}, Libraries::Any},
+    {"platform/posix", {"platform/posix/", "platform/*"}, Libraries::NoSdl},
+    {"platform/windows", {"platform/windows/", "platform/*"}, Libraries::NoSdl},
+    // A record is an input script with a header: the replay reads and writes the simulator's scripts.
+    {"platform/replay", {"platform/replay/", "platform/*", "platform/headless/InputScript.h",
+                         "platform/headless/InputState.h", "platform/headless/QuotedToken.h"}, Libraries::NoSdl},
+    {"platform/replay/posix", {"platform/replay/", "platform/*"}, Libraries::NoSdl},
+    {"platform/replay/windows", {"platform/replay/", "platform/*", "platform/windows/"}, Libraries::NoSdl},
+    {"platform/sdl/posix", {"platform/sdl/", "platform/*"}, Libraries::Any},
+    {"platform/sdl/windows", {"platform/sdl/", "platform/*", "platform/windows/"}, Libraries::Any},
+    {"platform/gl/windows", {"platform/gl/", "platform/*"}, Libraries::NoSdl},
     {"platform/gl", {"platform/gl/", "platform/mqo/", platformHeader}, Libraries::NoSdl},
     {"platform/headless", {"platform/"}, Libraries::Any},
     // The model reader reads its files through the shared, bounded file reader.

@@ -1,8 +1,8 @@
 // The system calls of the record writer that differ between systems: opening
 // the record (a regular file, or on Linux a pipe), writing at an offset,
 // syncing and cutting it. The descriptor is written and closed with write()
-// and close(), which both systems have. RecordFilePosix.cpp serves Linux,
-// platform/windows/RecordFile.cpp Windows (the path through the wide calls).
+// and close(), which both systems have. posix/RecordFile.cpp serves Linux
+// and the page, windows/RecordFile.cpp Windows (the path through the wide calls).
 #pragma once
 
 #include <cstdint>

@@ -1,37 +1,17 @@
 # The game in a browser page (make web): WebAssembly from emscripten, one
-# configuration, no emscripten ports (they download at build time). Builds
-# velorin.js and velorin.wasm beside velorin.html, with the data/ folder as
-# plain files (the loading screen fetches each as it needs it), the web app
-# manifest, its icons and the service worker: a folder of static files any
-# web server can serve.
+# configuration, no emscripten ports (they download at build time). Included
+# from CMakeLists.txt once the libraries are defined. Builds velorin.js and
+# velorin.wasm beside velorin.html, with the data/ folder as plain files (the
+# loading screen fetches each as it needs it), the web app manifest, its icons
+# and the service worker: a folder of static files any web server can serve.
 
-# The optimisation of the compile and of the link (-O2, -O3, -Os, ...): measured
-# against one another (docs/performance.md), -O2 is kept.
-set(VELORIN_WEB_OPT "-O2" CACHE STRING "the page's optimisation level")
-set(CMAKE_CXX_FLAGS_RELEASE "${VELORIN_WEB_OPT} -DNDEBUG")
-
-velorin_sources(WEB_SOURCES platform platform/gl platform/mqo platform/web core assets title play afterplay app/web)
-# The player's language comes from the browser (platform/web/PageLanguage.cpp), not the environment.
-list(REMOVE_ITEM WEB_SOURCES ${CMAKE_SOURCE_DIR}/platform/SystemLanguagePosix.cpp)
-# Of app/, the main loop, the scene switcher and the proof check (the stage
-# editor's replays): the page has no command line, finds its data where it
-# packed it and starts no desktop launcher.
-foreach(name App FrameInput HeldScenes ProgramEntry ProofCheck)
-  list(APPEND WEB_SOURCES ${CMAKE_SOURCE_DIR}/app/${name}.cpp)
-endforeach()
-# The simulator's input scripts drive the page in tests.
-list(APPEND WEB_SOURCES ${CMAKE_SOURCE_DIR}/platform/headless/InputScript.cpp
-  ${CMAKE_SOURCE_DIR}/platform/headless/InputState.cpp ${CMAKE_SOURCE_DIR}/platform/headless/QuotedToken.cpp)
-# The stage editor's play records its input as a record does.
-foreach(name ForwardingBackend InputRecorder RecordFilePosix RecordHeader RecordWriter)
-  list(APPEND WEB_SOURCES ${CMAKE_SOURCE_DIR}/platform/replay/${name}.cpp)
-endforeach()
-
+# Its libraries and folders come from the build graph (cmake/BuildGraph.cmake),
+# which says what the page takes and leaves out; the optimisation level is set
+# in CMakeLists.txt, before the libraries.
+velorin_page_sources(WEB_SOURCES ${CMAKE_SOURCE_DIR})
 add_executable(velorin ${WEB_SOURCES})
-target_include_directories(velorin PRIVATE ${CMAKE_SOURCE_DIR})
-# The version, for the records the stage editor's play makes.
-configure_file(${CMAKE_SOURCE_DIR}/app/GameVersion.h.in ${CMAKE_BINARY_DIR}/generated/GameVersion.h @ONLY)
-target_include_directories(velorin PRIVATE ${CMAKE_BINARY_DIR}/generated)
+list(TRANSFORM VELORIN_PAGE_LIBRARIES PREPEND velorin_ OUTPUT_VARIABLE page_libraries)
+target_link_libraries(velorin PRIVATE ${page_libraries})
 set_target_properties(velorin PROPERTIES SUFFIX ".js")
 set(WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/velorin_library.js)
 # The touch controls' browser side; SHELL: keeps CMake from folding its

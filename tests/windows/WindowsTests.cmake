@@ -1,4 +1,4 @@
-# The Windows lane of `make test` (label windows), registered in the Linux
+# The Windows lane of `make test` (label windows, from the test table), registered in the Linux
 # build. windows.build cross-builds into build-windows/ (tools/windows/
 # build-game: the SDL libraries from Debian's source packages, cached outside
 # the checkout, then the game, the simulator, the logic tests and the zip);
@@ -15,26 +15,26 @@ set(VELORIN_WINE_RUN ${CMAKE_SOURCE_DIR}/tools/windows/wine-run)
 add_test(NAME windows.build COMMAND ${CMAKE_SOURCE_DIR}/tools/windows/build-game ${VELORIN_WINDOWS_DIR})
 # Not serial: the cross-build shares the machine with the tests that wait on a
 # browser or a window rather than hold the processors.
-set_tests_properties(windows.build PROPERTIES LABELS windows FIXTURES_SETUP windows_built TIMEOUT 3600 COST 1000)
+set_tests_properties(windows.build PROPERTIES FIXTURES_SETUP windows_built TIMEOUT 3600 COST 1000)
 add_test(NAME windows.prefix COMMAND ${VELORIN_WINE_RUN} wineboot --init)
-set_tests_properties(windows.prefix PROPERTIES LABELS windows FIXTURES_SETUP windows_prefix
+set_tests_properties(windows.prefix PROPERTIES FIXTURES_SETUP windows_prefix
   FIXTURES_REQUIRED windows_built TIMEOUT 300)
 
 foreach(shard RANGE 1)
   add_test(NAME windows.logic.${shard} COMMAND ${VELORIN_WINE_RUN} ${VELORIN_WINDOWS_DIR}/velorin_tests.exe)
-  set_tests_properties(windows.logic.${shard} PROPERTIES LABELS windows FIXTURES_REQUIRED "windows_built;windows_prefix"
+  set_tests_properties(windows.logic.${shard} PROPERTIES FIXTURES_REQUIRED "windows_built;windows_prefix"
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} TIMEOUT 1800
     ENVIRONMENT "GTEST_TOTAL_SHARDS=2;GTEST_SHARD_INDEX=${shard};SDL_AUDIODRIVER=dummy")
 endforeach()
 
 add_test(NAME windows.autoplay COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/autoplay-under-wine
   $<TARGET_FILE:velorin-sim> ${VELORIN_WINDOWS_DIR}/velorin-sim.exe ${CMAKE_SOURCE_DIR})
-set_tests_properties(windows.autoplay PROPERTIES LABELS windows FIXTURES_REQUIRED "windows_built;windows_prefix"
+set_tests_properties(windows.autoplay PROPERTIES FIXTURES_REQUIRED "windows_built;windows_prefix"
   TIMEOUT 1800)
 
 add_test(NAME windows.prove COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/prove-under-wine
   $<TARGET_FILE:velorin-sim> ${VELORIN_WINDOWS_DIR}/velorin-sim.exe ${CMAKE_SOURCE_DIR})
-set_tests_properties(windows.prove PROPERTIES LABELS windows FIXTURES_REQUIRED "windows_built;windows_prefix"
+set_tests_properties(windows.prove PROPERTIES FIXTURES_REQUIRED "windows_built;windows_prefix"
   TIMEOUT 1800)
 
 add_executable(velorin_windows_tests ${CMAKE_SOURCE_DIR}/tests/windows/windows_game_test.cpp
@@ -45,5 +45,5 @@ target_link_libraries(velorin_windows_tests PRIVATE velorin_game velorin_headles
 target_compile_definitions(velorin_windows_tests PRIVATE VELORIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   VELORIN_WINDOWS_DIR="${VELORIN_WINDOWS_DIR}" VELORIN_VERSION="${PROJECT_VERSION}" VELORIN_CMAKE="${CMAKE_COMMAND}")
 gtest_discover_tests(velorin_windows_tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
-  TEST_PREFIX windows. PROPERTIES LABELS windows RESOURCE_LOCK display TIMEOUT 600
+  TEST_PREFIX windows. PROPERTIES TIMEOUT 600
   FIXTURES_REQUIRED "windows_built;windows_prefix")

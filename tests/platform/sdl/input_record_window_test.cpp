@@ -2,7 +2,7 @@
 // under --record replays the same in the simulator; a record cut by SIGKILL
 // mid-game is a valid script up to its last write; --replay of an autoplay
 // record plays through to the all-stages-cleared scene.
-#include "app/GameLauncher.h"
+#include "app/desktop/GameLauncher.h"
 #include "core/GameState.h"
 #include "platform/headless/InputScript.h"
 #include "platform/replay/InputRecorder.h"

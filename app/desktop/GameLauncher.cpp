@@ -1,4 +1,4 @@
-#include "app/GameLauncher.h"
+#include "app/desktop/GameLauncher.h"
 
 #include "GameVersion.h"
 #include "app/KeptFiles.h"

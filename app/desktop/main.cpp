@@ -1,6 +1,6 @@
 // velorin: the game in its window.
 #include "app/GameFolders.h"
-#include "app/GameLauncher.h"
+#include "app/desktop/GameLauncher.h"
 #include "app/GameOptions.h"
 #include "app/StagePackFile.h"
 #include "core/GameState.h"
