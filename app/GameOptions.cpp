@@ -1,61 +1,24 @@
 #include "app/GameOptions.h"
 
 #include "GameVersion.h"
-#include "platform/SystemLanguage.h"
-
-#include <charconv>
 
 std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& arguments, std::string& error)
 {
     GameOptions options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
-        if (name == "--help" || name == "-h") {
-            options.showHelp = true;
+        if (SharedOptions::IsHelp(name) || name == "--version") {
+            (name == "--version" ? options.showVersion : options.help) = true;
             continue;
         }
-        if (name == "--version") {
-            options.showVersion = true;
-            continue;
-        }
-        if (name != "--seed" && name != "--lang" && name != "--record" && name != "--replay" &&
-            name != "--stages") {
-            error = "unknown argument '" + name + "'";
+        if (!SharedOptions::TakesValue(name)) {
+            error = SharedOptions::Unknown(name);
             return std::nullopt;
         }
-        if (i + 1 >= arguments.size()) {
-            error = "option " + name + " needs a value";
-            return std::nullopt;
-        }
-        const std::string& value = arguments[++i];
-        if (value.empty()) {
-            error = "option " + name + " needs a value, not an empty one";
-            return std::nullopt;
-        }
-        if (name == "--seed") {
-            std::uint64_t seed = 0;
-            const auto [stop, failed] = std::from_chars(value.data(), value.data() + value.size(), seed);
-            if (value.empty() || failed != std::errc() || stop != value.data() + value.size()) {
-                error = "--seed needs a non-negative integer, not '" + value + "'";
-                return std::nullopt;
-            }
-            options.seed = seed;
-        } else if (name == "--lang") {
-            options.language = LanguageNamed(value);
-            if (!options.language) {
-                error = "--lang takes ja or en, not '" + value + "'";
-                return std::nullopt;
-            }
-        } else if (name == "--stages") {
-            options.stagesFile = value;
-        } else {
-            (name == "--record" ? options.recordFile : options.replayFile) = value;
-        }
+        const std::optional<std::string> value = SharedOptions::ValueAfter(arguments, i, error);
+        if (!value || !options.Take(name, *value, error)) return std::nullopt;
     }
-    if (!options.recordFile.empty() && !options.replayFile.empty()) {
-        error = "--record and --replay do not go together";
-        return std::nullopt;
-    }
+    if (!options.Check(error)) return std::nullopt;
     return options;
 }
 
@@ -73,7 +36,8 @@ std::string GameOptions::Usage()
            "  --lang ja|en   the game's texts in Japanese or English (else the system's\n"
            "                 language: LC_ALL, LC_MESSAGES, LANG; Japanese for ja_*)\n"
            "  --stages FILE  play the stage pack in FILE instead of the thirty stages\n"
-           "                 (docs/stage-packs.md); its progress is kept apart\n"
+           "                 (a name with a '.' or a '/'; docs/stage-packs.md); its\n"
+           "                 progress is kept apart\n"
            "  --record FILE  write the input of every frame to FILE, a record that\n"
            "                 velorin-sim --replay FILE plays again frame for frame\n"
            "  --replay FILE  play a record back in the window (Esc ends it)\n"

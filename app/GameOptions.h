@@ -1,13 +1,14 @@
 // The game's command line: velorin [--help] [--version] [--seed N]
 // [--lang ja|en] [--stages FILE] [--record FILE | --replay FILE]. Parse turns the
 // arguments after the program name into options; main prints the usage, the
-// version or the error and picks the exit status. A new option is a field
-// here, a branch in Parse and a line in Usage.
+// version or the error and picks the exit status. All but --version are the
+// options the simulator shares (SharedOptions), read and refused the same
+// way. A new option of the game alone is a field here, a branch in Parse and
+// a line in Usage.
 #pragma once
 
-#include "platform/platform.h"
+#include "app/SharedOptions.h"
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,14 +18,9 @@ constexpr int ExitPlayed = 0;          // the game ran and ended, or --help / --
 constexpr int ExitNoData = 1;          // no folder holds the game's data
 constexpr int ExitBadArguments = 2;    // an unknown option, a missing value or a broken stage pack
 
-struct GameOptions {
-    bool showHelp = false;       // print the usage on standard output and stop
+// The seed is the clock's and the language the system's when not given.
+struct GameOptions : SharedOptions {
     bool showVersion = false;    // print "Velorin <version>" and stop
-    std::optional<std::uint64_t> seed;   // RandomInclusive's seed; the clock's when not given
-    std::optional<Language> language;    // the texts' language; the system's when not given
-    std::string stagesFile;      // play this stage pack instead of the thirty stages
-    std::string recordFile;      // write the input of every frame to this record
-    std::string replayFile;      // play this record back instead of reading the devices
 
     // Parses the arguments after the program name; on error returns nothing
     // and sets error to a one-line message naming the problem.

@@ -19,7 +19,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "velorin: %s\n%s", error.c_str(), GameOptions::Usage().c_str());
         return ExitBadArguments;
     }
-    if (options->showHelp) {
+    if (options->help) {
         std::fputs(GameOptions::Usage().c_str(), stdout);
         return ExitPlayed;
     }

@@ -87,11 +87,11 @@ TEST_P(SimulatorRefusals, OneLineStatusTwoAndTheSaveUntouched)
 
 const RefusalCase refusalCases[] = {
     // Empty names: no file at all, or quietly the working folder.
-    {"EmptyInput", "", "--input ''", "--input needs a file name, not an empty value"},
-    {"EmptyReplay", "", "--replay ''", "--replay needs a file name, not an empty value"},
-    {"EmptyTrace", "", "--trace ''", "--trace needs a file name, not an empty value"},
-    {"EmptyRecord", "", "--autoplay --record ''", "--record needs a file name, not an empty value"},
-    {"EmptyDir", "", "--replay game.rec --dir ''", "--dir needs a folder, not an empty value"},
+    {"EmptyInput", "", "--input ''", "option --input needs a value, not an empty one"},
+    {"EmptyReplay", "", "--replay ''", "option --replay needs a value, not an empty one"},
+    {"EmptyTrace", "", "--trace ''", "option --trace needs a value, not an empty one"},
+    {"EmptyRecord", "", "--autoplay --record ''", "option --record needs a value, not an empty one"},
+    {"EmptyDir", "", "--replay game.rec --dir ''", "option --dir needs a value, not an empty one"},
 
     // Input that would block, never end or not fit.
     {"ReplayFromANamedPipe", "mkfifo pipe.rec", "--replay pipe.rec", "--replay 'pipe.rec' is a named pipe, not a regular file"},

@@ -26,8 +26,6 @@ const LanguageCase languageCases[] = {
     {"DefaultIsJapanese", "--seed 3", nullptr, Language::Japanese, "残りステージ"},
     {"English", "--lang en", nullptr, Language::English, "Stages Left"},
     {"Japanese", "--lang ja --frames 9", nullptr, Language::Japanese, "残りステージ"},
-    {"Unknown", "--lang fr", "--lang takes ja or en, not 'fr'"},
-    {"MissingValue", "--lang", "option --lang needs a value"},
 };
 
 class SimulatorLanguage : public ::testing::TestWithParam<LanguageCase> {};

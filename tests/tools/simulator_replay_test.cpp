@@ -27,7 +27,7 @@ const ReplayOptionsCase replayOptionsCases[] = {
     {"ReplayWithItsOwnSeed", "--seed 4 --replay game.rec", nullptr, true, "game.rec", true},
     {"InputIsNoReplay", "--input game.rec", nullptr, false, "game.rec"},
     {"ReplayAndInput", "--replay a.rec --input b.txt", "give one of --input and --replay, once"},
-    {"TwoReplays", "--replay a.rec --replay b.rec", "give one of --input and --replay, once"},
+    {"InputAndReplay", "--input a.txt --no-data --replay b.rec", "give one of --input and --replay, once"},
     {"AutoplayTakesNoReplay", "--autoplay --replay a.rec", "--autoplay makes its own input and takes no --replay"},
     {"ReplayNeedsAValue", "--replay", "option --replay needs a value"},
 };

@@ -62,7 +62,7 @@ TEST_P(SimulatorErrors, ExitWithStatusTwoAndOneLine)
 }
 
 const ErrorCase errorCases[] = {
-    {"UnknownOption", "--speed 3", "unknown option '--speed'"},
+    {"UnknownOption", "--speed 3", "unknown argument '--speed'"},
     {"MissingValue", "--frames", "option --frames needs a value"},
     {"BadSeed", "--seed x1", "--seed needs a non-negative integer, not 'x1'"},
     {"NegativeFrames", "--frames -5", "--frames needs a positive integer, not '-5'"},
@@ -78,7 +78,7 @@ const ErrorCase errorCases[] = {
     {"AutoplayWithoutData", "--autoplay", "no data/ folder in '.', so there is nothing to play (--no-data runs without it)"},
     {"AutoplayInAFolderWithoutData", "--autoplay --dir /proc",
      "no data/ folder in '/proc', so there is nothing to play (--no-data runs without it)"},
-    {"ControlCharactersEscaped", "\"$(printf -- '--a\\001\\033[2J')\"", "unknown option '--a\\x01\\x1b[2J'"},
+    {"ControlCharactersEscaped", "\"$(printf -- '--a\\001\\033[2J')\"", "unknown argument '--a\\x01\\x1b[2J'"},
     {"UnreadableScript", "--input /nonexistent/script",
      "cannot read --input '/nonexistent/script': No such file or directory"},
     {"MissingDir", "--dir /nonexistent/dir", "cannot enter directory '/nonexistent/dir': No such file or directory"},
@@ -104,7 +104,7 @@ TEST(Simulator, ALongTokenIsQuotedInEightyCharacters)
     const std::string option = "--" + std::string(198, 'y');
     const SimulatorRun run = RunSimulatorProgram(option);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "velorin-sim: unknown option '--" + std::string(78, 'y') + "'... (200 characters)\n");
+    EXPECT_EQ(run.err, "velorin-sim: unknown argument '--" + std::string(78, 'y') + "'... (200 characters)\n");
 }
 
 TEST(Simulator, HelpPrintsTheUsageAndSucceeds)

@@ -1,20 +1,11 @@
 #include "tools/sim/SimOptions.h"
+
+#include "app/SharedOptions.h"
 #include "platform/ParseNumber.h"
-
-#include "platform/SystemLanguage.h"
-#include "play/StagePackReader.h"
 #include "platform/headless/QuotedToken.h"
-
-#include <charconv>
+#include "play/StagePackReader.h"
 
 namespace {
-
-
-// A --stages value that names a pack file rather than stages.
-bool NamesAPackFile(const std::string& value)
-{
-    return value.find_first_of("./") != std::string::npos;
-}
 
 // "A-B" or a single stage "A", both within 0..29 and A <= B.
 bool ParseStages(const std::string& text, int& first, int& last)
@@ -30,17 +21,34 @@ bool ParseStages(const std::string& text, int& first, int& last)
     return first >= 0 && last < static_cast<int>(StagePackReader::maxStages) && first <= last;
 }
 
+// The simulator's own options that take a value.
 bool TakesValue(const std::string& name)
 {
-    return name == "--dir" || name == "--seed" || name == "--frames" || name == "--input" ||
-           name == "--trace" || name == "--stages" || name == "--record" || name == "--replay" ||
-           name == "--lang" || name == "--prove" || name == "--check";
+    return name == "--dir" || name == "--frames" || name == "--input" || name == "--trace" || name == "--prove" ||
+           name == "--check";
 }
 
-bool NamesAPath(const std::string& name)
+std::string StagesRefusal(const std::string& value)
 {
-    return name == "--dir" || name == "--input" || name == "--trace" || name == "--record" || name == "--replay" ||
-           name == "--prove" || name == "--check";
+    return "--stages needs A-B with 0 <= A <= B <= 29, not " + QuotedToken(value);
+}
+
+// What the options given together do not allow; empty when they go together.
+std::string Clash(const SimOptions& options)
+{
+    // Without a pack the range is of the thirty stages; a pack's is checked once it is read.
+    if (options.stagesGiven && options.stagesFile.empty() && options.lastStage >= stageCount)
+        return StagesRefusal(std::to_string(options.firstStage) + "-" + std::to_string(options.lastStage));
+    const bool proving = !options.proveFile.empty() || !options.checkFile.empty();
+    if (proving && (options.autoplay || !options.inputFile.empty() || !options.stagesFile.empty() ||
+                    options.stagesGiven || !options.recordFile.empty() || !options.traceFile.empty()))
+        return std::string(!options.proveFile.empty() ? "--prove" : "--check") +
+               " takes only --dir, --seed, --frames, --lang and --no-data";
+    if (!options.autoplay && (options.stagesGiven || !options.recordFile.empty()))
+        return std::string(options.stagesGiven ? "--stages" : "--record") + " works only with --autoplay";
+    if (options.autoplay && !options.inputFile.empty())
+        return std::string("--autoplay makes its own input and takes no ") + (options.replay ? "--replay" : "--input");
+    return {};
 }
 
 }  // namespace
@@ -48,104 +56,75 @@ bool NamesAPath(const std::string& name)
 std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& arguments, std::string& error)
 {
     SimOptions options;
+    SharedOptions shared;
     bool& stagesGiven = options.stagesGiven;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
-        if (name == "--help" || name == "-h") {
-            options.help = true;
-            return options;
+        if (SharedOptions::IsHelp(name)) {
+            shared.help = true;
+            continue;
         }
         if (name == "--autoplay" || name == "--no-data") {
             (name == "--autoplay" ? options.autoplay : options.noData) = true;
             continue;
         }
-        if (!TakesValue(name)) {
-            error = "unknown option " + QuotedToken(name);
+        if (!TakesValue(name) && !SharedOptions::TakesValue(name)) {
+            error = SharedOptions::Unknown(name);
             return std::nullopt;
         }
-        if (i + 1 >= arguments.size()) {
-            error = "option " + name + " needs a value";
-            return std::nullopt;
-        }
-        const std::string& value = arguments[++i];
-        // An empty path would stand for no file at all, or quietly for the working folder.
-        if (value.empty() && NamesAPath(name)) {
-            error = name + (name == "--dir" ? " needs a folder" : " needs a file name") + ", not an empty value";
-            return std::nullopt;
-        }
-        if (name == "--dir") {
-            options.dir = value;
-            options.dirGiven = true;
-        } else if (name == "--seed") {
-            if (!ParseNumber(std::string_view(value), options.seed)) {
-                error = "--seed needs a non-negative integer, not " + QuotedToken(value);
+        const std::optional<std::string> read = SharedOptions::ValueAfter(arguments, i, error);
+        if (!read) return std::nullopt;
+        const std::string& value = *read;
+        if (name == "--stages" && !SharedOptions::NamesAPackFile(value)) {
+            if (stagesGiven || !ParseStages(value, options.firstStage, options.lastStage)) {
+                error = StagesRefusal(value);
                 return std::nullopt;
             }
-            options.seedGiven = true;
+            stagesGiven = true;
+        } else if (SharedOptions::TakesValue(name)) {
+            if (!shared.Take(name, value, error)) return std::nullopt;
+        } else if (name == "--dir") {
+            options.dir = value;
+            options.dirGiven = true;
         } else if (name == "--frames") {
             if (!ParseNumber(std::string_view(value), options.frames) || options.frames < 1) {
                 error = "--frames needs a positive integer, not " + QuotedToken(value);
                 return std::nullopt;
             }
-        } else if (name == "--input" || name == "--replay") {
+        } else if (name == "--input") {
             if (!options.inputFile.empty()) {
                 error = "give one of --input and --replay, once";
                 return std::nullopt;
             }
             options.inputFile = value;
-            options.replay = name == "--replay";
         } else if (name == "--trace") {
             options.traceFile = value;
-        } else if (name == "--lang") {
-            const std::optional<Language> language = LanguageNamed(value);
-            if (!language) {
-                error = "--lang takes ja or en, not " + QuotedToken(value);
-                return std::nullopt;
-            }
-            options.language = *language;
-        } else if (name == "--stages" && NamesAPackFile(value)) {
-            if (!options.stagesFile.empty()) {
-                error = "give one stage pack with --stages";
-                return std::nullopt;
-            }
-            options.stagesFile = value;
-        } else if (name == "--prove" || name == "--check") {
+        } else {
             if (!options.proveFile.empty() || !options.checkFile.empty()) {
                 error = "give one of --prove and --check, once";
                 return std::nullopt;
             }
             (name == "--prove" ? options.proveFile : options.checkFile) = value;
-        } else if (name == "--stages") {
-            if (stagesGiven || !ParseStages(value, options.firstStage, options.lastStage)) {
-                error = "--stages needs A-B with 0 <= A <= B <= 29, not " + QuotedToken(value);
-                return std::nullopt;
-            }
-            stagesGiven = true;
-        } else {
-            options.recordFile = value;
         }
     }
-    // Without a pack the range is of the thirty stages; a pack's is checked once it is read.
-    if (stagesGiven && options.stagesFile.empty() && options.lastStage >= stageCount) {
-        error = "--stages needs A-B with 0 <= A <= B <= 29, not " + QuotedToken(std::to_string(options.firstStage) + "-" +
-                                                                         std::to_string(options.lastStage));
+    if (!shared.Check(error)) return std::nullopt;
+    if (!shared.replayFile.empty() && !options.inputFile.empty()) {
+        error = "give one of --input and --replay, once";
         return std::nullopt;
     }
-    const bool proving = !options.proveFile.empty() || !options.checkFile.empty();
-    if (proving && (options.autoplay || !options.inputFile.empty() || !options.stagesFile.empty() || stagesGiven ||
-                    !options.recordFile.empty() || !options.traceFile.empty())) {
-        error = std::string(!options.proveFile.empty() ? "--prove" : "--check") +
-                " takes only --dir, --seed, --frames, --lang and --no-data";
-        return std::nullopt;
+    options.help = shared.help;
+    options.seed = shared.seed.value_or(options.seed);
+    options.seedGiven = shared.seed.has_value();
+    options.language = shared.language.value_or(options.language);
+    options.stagesFile = shared.stagesFile;
+    options.recordFile = shared.recordFile;
+    if (!shared.replayFile.empty()) {
+        options.inputFile = shared.replayFile;
+        options.replay = true;
     }
-    if (!options.autoplay && (stagesGiven || !options.recordFile.empty())) {
-        error = std::string(stagesGiven ? "--stages" : "--record") + " works only with --autoplay";
-        return std::nullopt;
-    }
-    if (options.autoplay && !options.inputFile.empty()) {
-        error = std::string("--autoplay makes its own input and takes no ") + (options.replay ? "--replay" : "--input");
-        return std::nullopt;
-    }
+
+    error = Clash(options);
+    if (!error.empty()) return std::nullopt;
     return options;
 }
 

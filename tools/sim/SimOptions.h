@@ -17,9 +17,11 @@
 // before the game starts, so without --dir they run in a private temporary
 // folder and the caller's StageData.dat is never touched. A folder without
 // data/ is refused unless --no-data says the game may run without its files.
-// No option takes an empty value. The game's texts stay Japanese, as the game
-// first drew them, unless --lang says otherwise: the player's locale never
-// changes a run.
+// --help, --seed, --lang, --stages FILE, --record and --replay are the options
+// the game shares (app/SharedOptions.h): they are read, and refused with the
+// same messages, as the game reads them; no option takes an empty value.
+// The game's texts stay Japanese, as the game first drew them, unless --lang
+// says otherwise: the player's locale never changes a run.
 #pragma once
 
 #include "platform/platform.h"
