@@ -4,7 +4,10 @@
 // floor may see, game code includes nothing but platform/platform.h and the
 // standard library, the GL renderer (platform/gl/) nothing of SDL, and the
 // browser backend (platform/web/) nothing of SDL or of the window's backend.
-// app/, the top floor, is not checked.
+// app/, the top floor, is not checked. The stage editor's C++ side (editor/)
+// stands on the top floor beside app/: it may see every folder of the game
+// (app/ included) but not tools/ or tests/, and, built for the page alone,
+// nothing of SDL.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,6 +58,9 @@ struct Floor {
 };
 
 const std::string platformHeader = "platform/platform.h";
+// The editor's sources: every folder of the game, and the version header the build writes.
+const std::vector<std::string> editorSees = {"editor/", "app/", "afterplay/", "title/", "play/",
+                                             "assets/", "core/", "platform/", "GameVersion.h"};
 
 const Floor floors[] = {
     {"core", {"core/", platformHeader}, Libraries::StandardOnly},
@@ -72,6 +78,7 @@ const Floor floors[] = {
     // The page reads the simulator's input scripts when a test drives it.
     {"platform/web", {"platform/web/", "platform/*", "platform/gl/", "platform/mqo/", "platform/headless/InputScript.h"},
      Libraries::NoSdl},
+    {"editor", editorSees, Libraries::NoSdl},
 };
 
 bool Allowed(const Floor& floor, const Include& include)

@@ -10,7 +10,7 @@
 set(VELORIN_WEB_OPT "-O2" CACHE STRING "the page's optimisation level")
 set(CMAKE_CXX_FLAGS_RELEASE "${VELORIN_WEB_OPT} -DNDEBUG")
 
-velorin_sources(WEB_SOURCES platform platform/gl platform/mqo platform/web core assets title play afterplay app/web)
+velorin_sources(WEB_SOURCES platform platform/gl platform/mqo platform/web core assets title play afterplay app/web editor)
 # The player's language comes from the browser (platform/web/PageLanguage.cpp), not the environment.
 list(REMOVE_ITEM WEB_SOURCES ${CMAKE_SOURCE_DIR}/platform/SystemLanguagePosix.cpp)
 # Of app/, the main loop, the scene switcher and the proof check (the stage
@@ -56,9 +56,7 @@ configure_file(${CMAKE_SOURCE_DIR}/platform/web/velorin.html ${CMAKE_BINARY_DIR}
 # The stage packs' link encoding, which the page loads beside the game.
 configure_file(${CMAKE_SOURCE_DIR}/platform/web/stage_link.js ${CMAKE_BINARY_DIR}/stage_link.js COPYONLY)
 # The stage editor, a page of its own that runs this game in a frame.
-foreach(name editor.html editor.js)
-  configure_file(${CMAKE_SOURCE_DIR}/platform/web/editor/${name} ${CMAKE_BINARY_DIR}/${name} COPYONLY)
-endforeach()
+include(${CMAKE_SOURCE_DIR}/editor/EditorPage.cmake)
 
 # The data files beside the page, as they are, copied again on every build.
 add_custom_target(velorin_page_data ALL
