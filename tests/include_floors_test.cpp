@@ -79,6 +79,7 @@ const Floor floors[] = {
     {"platform/web", {"platform/web/", "platform/*", "platform/gl/", "platform/mqo/", "platform/headless/InputScript.h"},
      Libraries::NoSdl},
     {"editor", editorSees, Libraries::NoSdl},
+    {"editor/patterns", editorSees, Libraries::NoSdl},
 };
 
 bool Allowed(const Floor& floor, const Include& include)
