@@ -39,7 +39,7 @@ set(VELORIN_FILES_web_logic platform/web/FrameClock.cpp platform/web/SoundBank.c
 # drive the page with them; the backend itself decodes media with SDL). The
 # browser tells the player's language, so the system's side of it stays out.
 set(VELORIN_PAGE_LIBRARIES platform gl replay game)
-set(VELORIN_PAGE_FOLDERS platform/web app/web)
+set(VELORIN_PAGE_FOLDERS platform/web app/web editor)
 set(VELORIN_PAGE_ADDS platform/headless/InputScript.cpp platform/headless/InputState.cpp
   platform/headless/QuotedToken.cpp)
 set(VELORIN_PAGE_LEAVES_OUT platform/posix/SystemLanguage.cpp)

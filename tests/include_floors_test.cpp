@@ -6,7 +6,10 @@
 // browser backend (platform/web/) nothing of SDL or of the window's backend.
 // What differs between systems (the posix/ and windows/ sides of a folder)
 // sees its own folder and the root's headers, never the other side, and the
-// portable root sees neither side. app/, the top floor, is not checked.
+// portable root sees neither side. app/, the top floor, is not checked. The
+// stage editor's C++ side (editor/) stands on the top floor beside app/: it
+// may see every folder of the game (app/ included) but not tools/ or tests/,
+// and, built for the page alone, nothing of SDL.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,6 +60,9 @@ struct Floor {
 };
 
 const std::string platformHeader = "platform/platform.h";
+// The editor's sources: every folder of the game, and the version header the build writes.
+const std::vector<std::string> editorSees = {"editor/", "app/", "afterplay/", "title/", "play/",
+                                             "assets/", "core/", "platform/", "GameVersion.h"};
 
 const Floor floors[] = {
     {"core", {"core/", platformHeader}, Libraries::StandardOnly},
@@ -85,6 +91,8 @@ const Floor floors[] = {
     // The page reads the simulator's input scripts when a test drives it.
     {"platform/web", {"platform/web/", "platform/*", "platform/gl/", "platform/mqo/", "platform/headless/InputScript.h"},
      Libraries::NoSdl},
+    {"editor", editorSees, Libraries::NoSdl},
+    {"editor/patterns", editorSees, Libraries::NoSdl},
 };
 
 bool Allowed(const Floor& floor, const Include& include)

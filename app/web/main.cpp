@@ -6,9 +6,9 @@
 // The texts are in the page's ?lang= language, else the browser's.
 // When the game ends the page says so, and whether the progress is kept.
 #include "app/ProgramEntry.h"
-#include "app/web/EditorSession.h"
 #include "app/web/FrameProbe.h"
 #include "core/GameState.h"
+#include "editor/EditorSession.h"
 #include "platform/ParseNumber.h"
 #include "platform/PlatformBackend.h"
 #include "platform/SystemLanguage.h"

@@ -6,7 +6,7 @@ file(GLOB_RECURSE names RELATIVE ${PAGE_DIR} ${PAGE_DIR}/data/*)
 list(FILTER names EXCLUDE REGEX "^data/Sound/")
 file(GLOB icons RELATIVE ${PAGE_DIR} ${PAGE_DIR}/icons/*.png)
 list(APPEND names velorin.html velorin.js velorin.wasm velorin.webmanifest
-  stage_link.js editor.html editor.js ${icons})
+  stage_link.js editor.html editor.js editor_patterns.js ${icons})
 list(SORT names)
 set(hashes "")
 set(lines "")

@@ -11,4 +11,4 @@ add_custom_target(velorin_service_worker ALL
     -DTEMPLATE=${CMAKE_SOURCE_DIR}/platform/web/velorin-sw.js.in
     -P ${CMAKE_SOURCE_DIR}/platform/web/MakeServiceWorker.cmake
   COMMENT "The page's service worker")
-add_dependencies(velorin_service_worker velorin velorin_page_data)
+add_dependencies(velorin_service_worker velorin velorin_page_data velorin_editor_patterns)

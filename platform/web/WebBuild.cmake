@@ -36,9 +36,7 @@ configure_file(${CMAKE_SOURCE_DIR}/platform/web/velorin.html ${CMAKE_BINARY_DIR}
 # The stage packs' link encoding, which the page loads beside the game.
 configure_file(${CMAKE_SOURCE_DIR}/platform/web/stage_link.js ${CMAKE_BINARY_DIR}/stage_link.js COPYONLY)
 # The stage editor, a page of its own that runs this game in a frame.
-foreach(name editor.html editor.js)
-  configure_file(${CMAKE_SOURCE_DIR}/platform/web/editor/${name} ${CMAKE_BINARY_DIR}/${name} COPYONLY)
-endforeach()
+include(${CMAKE_SOURCE_DIR}/editor/EditorPage.cmake)
 
 # The data files beside the page, as they are, copied again on every build.
 add_custom_target(velorin_page_data ALL

@@ -1,4 +1,4 @@
-#include "app/web/EditorSession.h"
+#include "editor/EditorSession.h"
 
 #include "GameVersion.h"
 #include "core/GameState.h"

@@ -8,9 +8,9 @@
 (function() {
   'use strict';
 
-  // The twelve patterns by the names a pack uses, in the game's order.
-  const patterns = ['Grow', 'Shrink', 'Burst', 'Rise', 'Sink', 'Swing', 'Hop', 'Circuit', 'Fountain', 'Spark',
-                    'Wander', 'Bounce'];
+  // The twelve patterns by the names a pack uses, in the game's order: the
+  // game's own list, written by the build into editor_patterns.js.
+  const patterns = VelorinPatternNames;
   // The pack format's limits (docs/stage-packs.md); the reader checks them again.
   const maxStages = 99;
   const maxObstacles = 10;
@@ -35,7 +35,7 @@
   let pack = null;
   let current = 0;          // the stage shown
   let chosen = -1;          // the obstacle chosen in it
-  let pattern = 'Grow';     // the pattern placed next
+  let pattern = patterns[0]; // the pattern placed next
   let undo = [];
   let redo = [];
   // Undo goes back this many steps; once older ones have been let go, it

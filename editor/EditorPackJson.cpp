@@ -1,4 +1,4 @@
-#include "app/web/EditorPackJson.h"
+#include "editor/EditorPackJson.h"
 
 #include "play/PatternNames.h"
 #include "play/PlayJson.h"
