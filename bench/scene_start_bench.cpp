@@ -8,7 +8,7 @@
 // from the title on, frames are shown without waiting for the 1/60 s tick
 // (the swap waits for the renderer), so a frame's time is its whole cost.
 // The bench moves the game on by itself: after some title frames it starts the
-// rule screen (scene 3), after some of those, play (scene 5), as confirming
+// rule screen (createIntroScene), after some of those, play (createPlayScene), as confirming
 // would. Prints each run, then the medians over the runs of the first
 // frame against the later ones. Needs a display: run under xvfb-run.
 // Usage: scene_start_bench [runs]

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/AssetIndices.h"
+#include "core/SceneNumbers.h"
 #include "platform/platform.h"
 
 #include <array>
@@ -33,7 +34,7 @@ struct GameValues {
     std::string SaveFolder;             // folder of the progress file, ending with a separator; empty: working folder
 
     // ---- flow and input, sampled by App::Tick
-    std::int32_t SceneState = 0;      // the scene switcher's state, one of core/SceneNumbers.h
+    std::int32_t SceneState = loadingScene;   // the scene switcher's state (core/SceneNumbers.h)
     std::int32_t PadBits = 0;
     std::int32_t StickX = 0;
     std::int32_t StickY = 0;

@@ -31,7 +31,7 @@ protected:
         return *Game.CurrentPlayScene;
     }
 
-    // One main-loop frame of scene state 6.
+    // One main-loop frame of playScene.
     void Frame()
     {
         Present();

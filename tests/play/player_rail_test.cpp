@@ -1,6 +1,6 @@
 // CPlayer and its rail head: steering, laying, the arrow keys and the
 // keyboard rule, the stroke rule, the goal zone, the ride, the touch test,
-// the crash flight and the reach test, in play (scene 6) and free play (10).
+// the crash flight and the reach test, in play (playScene) and free play (freePlayScene).
 #include "afterplay/FreePlayScene.h"
 #include "core/AssetIndices.h"
 #include "core/SceneNumbers.h"
