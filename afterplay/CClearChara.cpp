@@ -1,5 +1,6 @@
 #include "afterplay/CClearChara.h"
 
+#include "core/AssetIndices.h"
 #include "core/GameState.h"
 
 namespace {
@@ -12,7 +13,6 @@ constexpr float floorY = -230.0f;
 constexpr int jumpRange = 10;              // a new jump has a lift of 10 to 20
 constexpr float jumpBase = 10.0f;
 constexpr Vec3 bigScale{3.0f, 3.0f, 3.0f};
-constexpr int playerModel = 0;
 
 }  // namespace
 

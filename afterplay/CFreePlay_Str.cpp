@@ -1,13 +1,8 @@
 #include "afterplay/CFreePlay_Str.h"
 
+#include "core/AssetIndices.h"
 #include "core/GameState.h"
 #include "core/MenuInput.h"
-
-namespace {
-
-constexpr int freePlayImage = 7;   // FreePlay.png
-
-}  // namespace
 
 void CFreePlay_Str::Update()
 {
@@ -18,5 +13,5 @@ void CFreePlay_Str::Update()
 
 void CFreePlay_Str::Draw()
 {
-    DrawImage(Game.Images[freePlayImage]);
+    DrawImage(Game.Images[freePlayPicture]);
 }

@@ -1,13 +1,8 @@
 #include "afterplay/CTitleBack_Str.h"
 
+#include "core/AssetIndices.h"
 #include "core/GameState.h"
 #include "core/MenuInput.h"
-
-namespace {
-
-constexpr int titleBackImage = 8;   // TitleBack.png
-
-}  // namespace
 
 void CTitleBack_Str::Update()
 {
@@ -18,5 +13,5 @@ void CTitleBack_Str::Update()
 
 void CTitleBack_Str::Draw()
 {
-    DrawImage(Game.Images[titleBackImage]);
+    DrawImage(Game.Images[titleBackPicture]);
 }

@@ -3,7 +3,9 @@
 #include "afterplay/CClearChara.h"
 #include "afterplay/CFreePlay_Str.h"
 #include "afterplay/CTitleBack_Str.h"
+#include "core/AssetIndices.h"
 #include "core/GameState.h"
+#include "core/SceneNumbers.h"
 #include "assets/AssetLookup.h"
 #include "play/PlayCamera.h"
 #include "platform/platform.h"
@@ -20,13 +22,6 @@ constexpr float modelFadeStep = 0.02f;
 constexpr float captionSize = 600.0f;
 constexpr float titleBackHeight = -50.0f;
 constexpr float freePlayHeight = -150.0f;
-constexpr int clearPicture = 6;      // Clear.jpg
-constexpr int keyPushEffect = 0;
-constexpr int clearTrack = 2;
-constexpr int playerModel = 0;
-constexpr std::int32_t titleScene = 1;
-constexpr std::int32_t freePlayScene = 9;
-constexpr std::int32_t closingScene = 11;
 
 // The scene's music, the third track; -1 while the music is not loaded.
 int ClearMusic()
@@ -94,8 +89,8 @@ void ClearScene::Update()
         if (alpha <= 0) {
             SoundStop(ClearMusic());
             Game.MusicVolume = defaultMusicVolume;
-            if (freePlay->selected == 1) Game.SceneState = freePlayScene;
-            if (titleBack->selected == 1) Game.SceneState = titleScene;
+            if (freePlay->selected == 1) Game.SceneState = createFreePlayScene;
+            if (titleBack->selected == 1) Game.SceneState = createTitleScene;
         }
     }
 

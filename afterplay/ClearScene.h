@@ -1,7 +1,7 @@
-// Scene states 7 (create) and 8: all thirty stages are cleared. The picture
+// createClearedScene and clearedScene: all thirty stages are cleared. The picture
 // "Clear.jpg" with two big jumping characters and the choice Back to title /
 // Free play; the first press of confirm fades the scene out towards the
-// chosen scene (1 or 9), a quit request towards the closing state (11). Plays
+// chosen scene (createTitleScene or createFreePlayScene), a quit request towards closingScene. Plays
 // the third music track. Owned by App; owns the two captions, the character
 // group and the camera. Its confirm flag (Game.ClearDecided) is shared with
 // the captions; Game.ClearModelOpacity carries over from one visit to the

@@ -1,6 +1,7 @@
 #include "afterplay/FreePlayScene.h"
 
 #include "core/GameState.h"
+#include "core/SceneNumbers.h"
 #include "assets/AssetLookup.h"
 #include "play/CGoal.h"
 #include "play/CPlayer.h"
@@ -26,8 +27,6 @@ constexpr float singleDigitShift = 50.0f;       // ...moved to x = 640, the midd
 constexpr float countdownStep = 100.0f;
 constexpr float countdownY = 100.0f;
 constexpr float countdownScale = 1.0f;
-constexpr std::int32_t titleScene = 1;
-constexpr std::int32_t closingScene = 11;
 
 }  // namespace
 
@@ -129,7 +128,7 @@ void FreePlayScene::Countdown()
             Game.FreePlayNumberX = countdownX;
             SoundStop(Game.CurrentFreePlayScene->Music());
             Game.MusicVolume = defaultMusicVolume;
-            Game.SceneState = titleScene;
+            Game.SceneState = createTitleScene;
             Game.FreePlayAlpha = 0;
         }
     }

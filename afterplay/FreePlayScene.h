@@ -1,4 +1,4 @@
-// Scene states 9 (create) and 10: free play, one minute of obstacle-free
+// createFreePlayScene and freePlayScene: free play, one minute of obstacle-free
 // attempts after all stages are cleared. One FreePlayScene is one attempt: a
 // goal at (400, 0, 0), a fresh player with its rail, the camera, a random
 // background and a random music track. The current attempt is held (owned) by

@@ -3,11 +3,14 @@
 #include "afterplay/ClearScene.h"
 #include "afterplay/FreePlayScene.h"
 #include "app/FrameInput.h"
+#include "core/AssetIndices.h"
 #include "core/GameState.h"
 #include "assets/AssetLookup.h"
 #include "core/ProgressFile.h"
+#include "core/SceneNumbers.h"
 #include "assets/LoadingScene.h"
 #include "play/PlayScene.h"
+#include "play/StagesInPlay.h"
 #include "title/IntroScene.h"
 #include "title/TitleScene.h"
 
@@ -19,7 +22,6 @@
 namespace {
 
 constexpr int effectVolume = 150;
-constexpr int stageFactor = 256;
 constexpr std::int32_t closingStep = 2;
 constexpr std::int32_t fullAlpha = 255;
 constexpr std::int32_t saveRetryFrames = 180;   // 3 seconds of retries after the first failure
@@ -46,7 +48,7 @@ App::App()
     clear = nullptr;
     Game.CurrentPlayScene = nullptr;
     Game.CurrentFreePlayScene = nullptr;
-    Game.SceneState = 0;
+    Game.SceneState = loadingScene;
     Game.StartStage = 0;
 }
 
@@ -76,57 +78,57 @@ void App::Tick()
 void App::RunScene()
 {
     switch (Game.SceneState) {
-    case 0:
+    case loadingScene:
         loading->Run();
         break;
-    case 1:
+    case createTitleScene:
         ReleaseScene(Game.CurrentFreePlayScene);
         ReleaseScene(clear);
         title = new TitleScene();
-        Game.SceneState = 2;
+        Game.SceneState = titleScene;
         break;
-    case 2:
+    case titleScene:
         title->Update();
         break;
-    case 3:
+    case createIntroScene:
         ReleaseScene(title);
         intro = new IntroScene();
-        Game.SceneState = 4;
+        Game.SceneState = introScene;
         break;
-    case 4:
+    case introScene:
         intro->Update();
         break;
-    case 5:
+    case createPlayScene:
         ReleaseScene(intro);
         // New Start counts from here: a run that quits before playing keeps the stored stage.
         if (Game.NewStartChosen) Game.StartStage = 0;
         Game.CurrentPlayScene = new PlayScene();
         Game.PlayCreated = true;
-        Game.SceneState = 6;
+        Game.SceneState = playScene;
         break;
-    case 6:
+    case playScene:
         Game.CurrentPlayScene->Update();
         break;
-    case 7:
+    case createClearedScene:
         delete Game.CurrentPlayScene;
         Game.CurrentPlayScene = nullptr;
         clear = new ClearScene();
-        Game.SceneState = 8;
+        Game.SceneState = clearedScene;
         break;
-    case 8:
+    case clearedScene:
         clear->Update();
         break;
-    case 9:
+    case createFreePlayScene:
         ReleaseScene(clear);
         // An attempt that ended with the last visit's time-up is no attempt of this visit.
         Game.FreePlayAttemptOver = false;
         Game.CurrentFreePlayScene = new FreePlayScene();
-        Game.SceneState = 10;
+        Game.SceneState = freePlayScene;
         break;
-    case 10:
+    case freePlayScene:
         Game.CurrentFreePlayScene->Update();
         break;
-    case 11:
+    case closingScene:
         RunClosing();
         break;
     default:
@@ -140,12 +142,12 @@ bool SaveProgress(std::string& reason)
 {
     // A run that never played keeps the stage the title read from the file.
     const int stage = Game.PlayCreated ? Game.CurrentStage : Game.StartStage;
-    return WriteProgressFile(stage * stageFactor, reason);
+    return WriteProgressFile(ProgressFileInPlay(), ProgressOfStage(stage), reason);
 }
 
 void ReportSaveFailure(const std::string& reason)
 {
-    std::fprintf(stderr, "velorin: could not save the progress to %s%s: %s\n", Game.SaveFolder.c_str(), Game.ProgressFile.c_str(),
+    std::fprintf(stderr, "velorin: could not save the progress to %s%s: %s\n", Game.SaveFolder.c_str(), ProgressFileInPlay().c_str(),
                  reason.c_str());
 }
 
@@ -168,11 +170,11 @@ void RunClosing()
             }
         }
     }
-    const int staffBackground = HandleAt(Game.Backgrounds, 2);
+    const int background = HandleAt(Game.Backgrounds, staffBackground);
     SetBlend(BlendMode::Alpha, staffAlpha);
-    BlitStretched(0, 0, 1280, 720, staffBackground, true);
+    BlitStretched(0, 0, 1280, 720, background, true);
     SetBlend(BlendMode::None, 0);
     SetBlend(BlendMode::Alpha, staffAlpha);
-    BlitStretched(0, 0, 1280, 720, Game.Images[5], true);
+    BlitStretched(0, 0, 1280, 720, Game.Images[staffPicture], true);
     SetBlend(BlendMode::None, 0);
 }

@@ -2,12 +2,13 @@
 
 #include "afterplay/FreePlayScene.h"
 #include "core/GameState.h"
+#include "core/SceneNumbers.h"
 #include "play/PlayScene.h"
 
 CGoal* CurrentGoal()
 {
-    if (Game.SceneState == 6 && Game.CurrentPlayScene) return Game.CurrentPlayScene->goal;
-    if (Game.SceneState == 10 && Game.CurrentFreePlayScene) return Game.CurrentFreePlayScene->goal;
+    if (Game.SceneState == playScene && Game.CurrentPlayScene) return Game.CurrentPlayScene->goal;
+    if (Game.SceneState == freePlayScene && Game.CurrentFreePlayScene) return Game.CurrentFreePlayScene->goal;
     return nullptr;
 }
 

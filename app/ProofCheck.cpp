@@ -1,6 +1,7 @@
 #include "app/ProofCheck.h"
 
 #include "core/GameState.h"
+#include "core/SceneNumbers.h"
 #include "play/CGoal.h"
 #include "play/CPlayer.h"
 #include "play/PlayScene.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr int playScene = 6;
 
 std::int64_t LastInputFrame(const InputScript& script)
 {

@@ -3,6 +3,7 @@
 #include "core/GameState.h"
 #include "platform/ProcessEnvironment.h"
 #include "platform/platform.h"
+#include "play/StagesInPlay.h"
 
 namespace fs = std::filesystem;
 
@@ -58,7 +59,7 @@ bool ReplaySaveFolder::Make(const std::optional<std::string>& progress, std::str
     folder = PathOfUtf8(made);
     previous = Game.SaveFolder;
     Game.SaveFolder = folder.string() + static_cast<char>(fs::path::preferred_separator);
-    if (progress && !ReplaceFileContents((folder / Game.ProgressFile).string(), *progress, reason)) {
+    if (progress && !ReplaceFileContents((folder / ProgressFileInPlay()).string(), *progress, reason)) {
         error = "cannot put the record's progress file in " + folder.string() + ": " + reason;
         return false;
     }

@@ -3,19 +3,22 @@
 // list to tell a data folder from any other folder called data.
 #pragma once
 
+#include "core/AssetIndices.h"
+
 #include <array>
 #include <string>
 #include <vector>
 
+// In the order of the places core/AssetIndices.h names.
 struct AssetCatalogue {
-    static constexpr std::array<const char*, 9> Images{"Logo.png", "Title.png", "Rule.png", "NewStart.png",
-                                                       "Continued.png", "Staff.png", "Clear.jpg", "FreePlay.png",
-                                                       "TitleBack.png"};
-    static constexpr std::array<const char*, 4> Models{"Player.mqo", "Obstacle.mqo", "Goal.mqo", "Rail.mqo"};
-    static constexpr std::array<const char*, 3> Effects{"KeyPush.mp3", "Clear.mp3", "Hit.wav"};
+    static constexpr auto Images = std::to_array<const char*>({"Logo.png", "Title.png", "Rule.png", "NewStart.png",
+                                                              "Continued.png", "Staff.png", "Clear.jpg",
+                                                              "FreePlay.png", "TitleBack.png"});
+    static constexpr auto Models = std::to_array<const char*>({"Player.mqo", "Obstacle.mqo", "Goal.mqo", "Rail.mqo"});
+    static constexpr auto Effects = std::to_array<const char*>({"KeyPush.mp3", "Clear.mp3", "Hit.wav"});
     static constexpr const char* Digits = "Num.png";
-    static constexpr int BackgroundCount = 9;
-    static constexpr int MusicCount = 4;
+    static constexpr int BackgroundCount = backgroundCount;
+    static constexpr int MusicCount = musicTrackCount;
 
     static std::string Background(int number);   // "BackGraphic/<number>.jpg", 1..9
     static std::string Music(int number);        // "Sound/<number>.mp3", 1..4
@@ -23,3 +26,7 @@ struct AssetCatalogue {
     // Every file above.
     static std::vector<std::string> AllFiles();
 };
+
+static_assert(AssetCatalogue::Images.size() == pictureCount);
+static_assert(AssetCatalogue::Models.size() == modelCount);
+static_assert(AssetCatalogue::Effects.size() == effectCount);

@@ -1,7 +1,9 @@
 #include "assets/LoadingScene.h"
 
 #include "assets/AssetCatalogue.h"
+#include "core/AssetIndices.h"
 #include "core/GameState.h"
+#include "core/SceneNumbers.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -88,7 +90,7 @@ LoadingScene::LoadingScene()
         Game.Models[i] = LoadModelFile(DataPath(modelNames[i]));
 
     // Rail pieces brighten what lies behind them.
-    ModelFrameBlend(Game.Models[3], 0, ModelBlend::Additive);
+    ModelFrameBlend(Game.Models[railModel], 0, ModelBlend::Additive);
 
     for (int n = 1; n <= AssetCatalogue::BackgroundCount; ++n)
         Game.Backgrounds.push_back(LoadImageFile(DataPath(AssetCatalogue::Background(n))));
@@ -125,7 +127,7 @@ void LoadingScene::Run()
     }
 
     // Read only after the wait, which orders it after the loader thread's write.
-    if (Game.LogoDone) Game.SceneState = 1;
+    if (Game.LogoDone) Game.SceneState = createTitleScene;
 
     delete Game.LoadingLock;
     Game.LoadingLock = nullptr;
@@ -143,7 +145,7 @@ int LoaderThreadMain()
         }
         // The last frame, at -3, is drawn invisible: SetBlend clamps it to 0.
         SetBlend(BlendMode::Alpha, Game.LogoAlpha);
-        BlitRotated(screenCentreX, screenCentreY, 1.0, 0.0, Game.Images[0], true, false);
+        BlitRotated(screenCentreX, screenCentreY, 1.0, 0.0, Game.Images[logoPicture], true, false);
         SetBlend(BlendMode::None, 0);
         PresentFrame();
     }

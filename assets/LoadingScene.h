@@ -1,6 +1,6 @@
-// Scene state 0. Its construction loads every picture, model, background and
+// The loading state. Its construction loads every picture, model, background and
 // effect into the asset tables on the main thread, before the first frame.
-// Run, called by App in scene state 0, is the whole loading screen in one call:
+// Run, called by App in the loading state, is the whole loading screen in one call:
 // it starts the loader thread (LoaderThreadMain), which draws and presents the
 // logo, loads the music meanwhile on the main thread and waits for every file
 // still on its way (the page fetches them while the logo shows), waits for the
@@ -8,6 +8,7 @@
 #pragma once
 
 #include "assets/CThread.h"
+#include "core/AssetIndices.h"
 
 #include <array>
 #include <string>
@@ -20,15 +21,15 @@ public:
     LoadingScene& operator=(const LoadingScene&) = delete;
 
     // Returns once the loader thread has ended; when no thread could be
-    // started, SceneState stays 0 and the next frame's Run tries again.
+    // started, SceneState stays loadingScene and the next frame's Run tries again.
     void Run();
 
     // Appends the four music tracks to MusicTracks (Sound/1.mp3 .. 4.mp3 of the data folder).
     static void LoadMusic();
 
-    std::array<std::string, 9> imageNames;
-    std::array<std::string, 4> modelNames;
-    std::array<std::string, 3> effectNames;
+    std::array<std::string, pictureCount> imageNames;
+    std::array<std::string, modelCount> modelNames;
+    std::array<std::string, effectCount> effectNames;
     CThread thread;
 };
 

@@ -2,6 +2,7 @@
 // second the simulator can reach when the game itself does little.
 #include "app/App.h"
 #include "core/GameState.h"
+#include "core/SceneNumbers.h"
 #include "platform/headless/HeadlessBackend.h"
 
 #include <benchmark/benchmark.h>
@@ -35,7 +36,7 @@ void RunFrames(benchmark::State& state, int scene)
 
 void IdleIntro(benchmark::State& state)
 {
-    RunFrames(state, 4);
+    RunFrames(state, introScene);
 }
 
 }  // namespace

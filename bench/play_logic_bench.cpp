@@ -6,6 +6,7 @@
 // rail). The scene is rebuilt outside the timing every 1,000 frames so the
 // rail and the fades stay at their starting size.
 #include "core/GameState.h"
+#include "core/SceneNumbers.h"
 #include "platform/PlatformBackend.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "play/CGoal.h"
@@ -27,7 +28,7 @@ void BuildScene(int stage, bool riding)
 {
     delete Game.CurrentPlayScene;
     Game.CurrentPlayScene = nullptr;
-    Game.SceneState = 6;
+    Game.SceneState = playScene;
     Game.StartStage = stage;
     Game.CurrentPlayScene = new PlayScene();
     PlayScene& scene = *Game.CurrentPlayScene;

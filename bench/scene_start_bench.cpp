@@ -8,12 +8,13 @@
 // from the title on, frames are shown without waiting for the 1/60 s tick
 // (the swap waits for the renderer), so a frame's time is its whole cost.
 // The bench moves the game on by itself: after some title frames it starts the
-// rule screen (scene 3), after some of those, play (scene 5), as confirming
+// rule screen (createIntroScene), after some of those, play (createPlayScene), as confirming
 // would. Prints each run, then the medians over the runs of the first
 // frame against the later ones. Needs a display: run under xvfb-run.
 // Usage: scene_start_bench [runs]
 #include "app/App.h"
 #include "core/GameState.h"
+#include "core/SceneNumbers.h"
 #include "platform/PlatformBackend.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlTestAccess.h"
@@ -113,22 +114,22 @@ Run RunGame()
     const auto constructStart = Clock::now();
     App* app = new App();
     run.constructMs = Milliseconds(constructStart, Clock::now());
-    // Scene 0 is the whole loading screen in one call.
+    // The loading state is the whole loading screen in one call.
     const auto loadingStart = Clock::now();
     ClearDrawTarget();
     app->Tick();
     PresentFrame();
     run.loadingMs = Milliseconds(loadingStart, Clock::now());
 
-    Frame(*app, *backend);   // scene 1 creates the title and draws nothing
-    for (int i = 0; i < titleFrames && Game.SceneState == 2; ++i) run.title.milliseconds.push_back(Frame(*app, *backend));
+    Frame(*app, *backend);   // the title is created: nothing is drawn
+    for (int i = 0; i < titleFrames && Game.SceneState == titleScene; ++i) run.title.milliseconds.push_back(Frame(*app, *backend));
     run.residentMb = ResidentMegabytes();
-    Game.SceneState = 3;
+    Game.SceneState = createIntroScene;
     for (int i = 0; i < introFrames; ++i) Frame(*app, *backend);
-    Game.SceneState = 5;
-    Frame(*app, *backend);   // scene 5 creates play
+    Game.SceneState = createPlayScene;
+    Frame(*app, *backend);   // creating play
     Frame(*app, *backend);   // the stage build draws nothing
-    for (int i = 0; i < playFrames && Game.SceneState == 6; ++i) run.play.milliseconds.push_back(Frame(*app, *backend));
+    for (int i = 0; i < playFrames && Game.SceneState == playScene; ++i) run.play.milliseconds.push_back(Frame(*app, *backend));
 
     delete app;
     PlatformEnd();

@@ -7,6 +7,8 @@
 // loader thread shares (LoadingInProgress is atomic for that reason).
 #pragma once
 
+#include "core/AssetIndices.h"
+#include "core/SceneNumbers.h"
 #include "platform/platform.h"
 
 #include <array>
@@ -32,7 +34,7 @@ struct GameValues {
     std::string SaveFolder;             // folder of the progress file, ending with a separator; empty: working folder
 
     // ---- flow and input, sampled by App::Tick
-    std::int32_t SceneState = 0;
+    std::int32_t SceneState = loadingScene;   // the scene switcher's state (core/SceneNumbers.h)
     std::int32_t PadBits = 0;
     std::int32_t StickX = 0;
     std::int32_t StickY = 0;
@@ -43,11 +45,9 @@ struct GameValues {
     std::int32_t ExitStatus = 0;      // what the program returns: 1 when the progress could not be saved
 
     // ---- the stages played: the thirty built-in ones unless a stage pack is
-    // played instead (PlayStagePack sets all three); the progress file is the
-    // pack's own, beside the game's
+    // played instead (PlayStagePack sets it); how many stages that is and
+    // which progress file they keep follow from it (play/StagesInPlay.h)
     std::shared_ptr<const StagePack> Pack;          // null: the built-in stages
-    std::int32_t StagesInPlay = 30;
-    std::string ProgressFile = ProgressFileName;    // in SaveFolder
 
     // ---- progress
     std::int32_t StartStage = 0;
@@ -112,10 +112,11 @@ struct GameValues {
     bool LogoDone = false;
 
     // ---- asset tables, filled at start-up and never changed afterwards
-    std::array<int, 9> Images = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
-    std::array<int, 10> DigitImages = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    std::array<int, 4> Models = {-1, -1, -1, -1};
-    std::array<int, 3> Effects = {-1, -1, -1};
+    // (core/AssetIndices.h names the places)
+    std::array<int, pictureCount> Images = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    std::array<int, digitCount> DigitImages = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    std::array<int, modelCount> Models = {-1, -1, -1, -1};
+    std::array<int, effectCount> Effects = {-1, -1, -1};
     std::vector<int> Backgrounds;
     std::vector<int> MusicTracks;
 };

@@ -7,8 +7,8 @@
 
 class CGoal;
 
-// The goal of the running scene: the play scene's in scene state 6, free
-// play's in 10; null in any other state or while that scene is not there.
+// The goal of the running scene: the play scene's in playScene, free
+// play's in freePlayScene; null in any other state or while that scene is not there.
 CGoal* CurrentGoal();
 
 // Destroys the play scene and the free-play attempt held in Game, if any. The

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int stageFactor = 256;
 // Far more than any file the game writes, little enough to read at once.
 constexpr std::size_t readLimit = 16 * 1024 * 1024;
 
@@ -65,14 +64,14 @@ private:
 
 // The file in the save folder: the working folder unless the start-up chose
 // the player's data folder.
-std::string ProgressPath()
+std::string ProgressPath(const std::string& fileName)
 {
-    return Game.SaveFolder + Game.ProgressFile;
+    return Game.SaveFolder + fileName;
 }
 
 }  // namespace
 
-bool WriteProgressFile(int value, std::string& reason)
+bool WriteProgressFile(const std::string& fileName, int value, std::string& reason)
 {
     if (Game.ProgressUnreadable) {
         reason = "the stored progress could not be read, so it is left as it is";
@@ -84,21 +83,21 @@ bool WriteProgressFile(int value, std::string& reason)
         reason = "cannot make the folder " + Game.SaveFolder + ": " + folderReason;
         return false;
     }
-    return ReplaceFileContents(ProgressPath(), std::to_string(value), reason);
+    return ReplaceFileContents(ProgressPath(fileName), std::to_string(value), reason);
 }
 
-bool WriteProgressFile(int value)
+bool WriteProgressFile(const std::string& fileName, int value)
 {
     std::string reason;
-    return WriteProgressFile(value, reason);
+    return WriteProgressFile(fileName, value, reason);
 }
 
-void ReadProgressFile()
+void ReadProgressFile(const std::string& fileName, std::int32_t stages)
 {
     LeadingInteger number;
     std::size_t seen = 0;
     std::string reason;
-    const FileRead read = ReadFilePieces(ProgressPath(), [&](std::string_view piece) {
+    const FileRead read = ReadFilePieces(ProgressPath(fileName), [&](std::string_view piece) {
         seen += piece.size();
         return number.Feed(piece) && seen < readLimit;
     }, reason);
@@ -107,9 +106,9 @@ void ReadProgressFile()
     Game.ProgressUnreadable = read == FileRead::Unreadable;
     if (read == FileRead::Unreadable)
         std::fprintf(stderr, "velorin: cannot read %s (%s); it is kept as it is and Continue is not offered\n",
-                     ProgressPath().c_str(), reason.c_str());
-    std::int64_t stage = number.Value() / stageFactor;
+                     ProgressPath(fileName).c_str(), reason.c_str());
+    std::int64_t stage = StageOfProgress(number.Value());
     if (stage < 0) stage = 0;
-    if (stage > Game.StagesInPlay - 1) stage = Game.StagesInPlay - 1;
+    if (stage > stages - 1) stage = stages - 1;
     Game.StartStage = static_cast<std::int32_t>(stage);
 }

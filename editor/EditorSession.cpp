@@ -3,6 +3,7 @@
 #include "GameVersion.h"
 #include "core/GameState.h"
 #include "core/ProgressFile.h"
+#include "core/SceneNumbers.h"
 #include "platform/replay/InputRecorder.h"
 #include "platform/replay/RecordHeader.h"
 #include "platform/platform.h"
@@ -19,10 +20,6 @@
 
 namespace {
 
-constexpr int titleCreation = 1;
-constexpr int playCreation = 5;
-constexpr int playScene = 6;
-constexpr int stageFactor = 256;
 // The record lives in the page's memory; the writer hands it over once a
 // second of frames, so a little after the clear every frame of it is there.
 constexpr const char* recordPath = "/tmp/editor-play.rec";
@@ -78,7 +75,7 @@ std::unique_ptr<PlatformBackend> EditorSession::Prepare(std::unique_ptr<Platform
     if (mode == Mode::Replay) {
         // The progress file as the record's header says it was at the start,
         // or none, as the simulator's check puts it in place.
-        const std::string path = Game.SaveFolder + Game.ProgressFile;
+        const std::string path = Game.SaveFolder + ProgressFileInPlay();
         std::remove(path.c_str());
         std::string reason;
         if (proof.Header().progress && !ReplaceFileContents(path, *proof.Header().progress, reason)) {
@@ -95,13 +92,13 @@ std::unique_ptr<PlatformBackend> EditorSession::Prepare(std::unique_ptr<Platform
     header.version = GameVersion;
     header.seed = seed;
     header.progressGiven = true;
-    std::remove(Game.ProgressFile.c_str());
+    std::remove(ProgressFileInPlay().c_str());
     if (stage > 0) {
-        if (!WriteProgressFile(stage * stageFactor)) {
+        if (!WriteProgressFile(ProgressFileInPlay(), ProgressOfStage(stage))) {
             velorin_start_failed("the stage editor could not set the stage to play");
             return nullptr;
         }
-        header.progress = std::to_string(stage * stageFactor);
+        header.progress = std::to_string(ProgressOfStage(stage));
     }
     auto wrapped = std::make_unique<InputRecorder>(std::move(backend));
     std::string error;
@@ -117,10 +114,10 @@ void EditorSession::AfterFrame(std::int64_t frame)
 {
     if (mode == Mode::Preview) {
         TakeEditedPack();
-        if (Game.SceneState == titleCreation) {
+        if (Game.SceneState == createTitleScene) {
             // Straight from the loading screen to the stage.
             Game.StartStage = stage;
-            Game.SceneState = playCreation;
+            Game.SceneState = createPlayScene;
         }
     }
     if (mode == Mode::Play) WatchForClear();

@@ -2,6 +2,7 @@
 // the file counts as found and the start stage is one of the thirty stages.
 #include "core/GameState.h"
 #include "core/ProgressFile.h"
+#include "play/StageTable.h"
 
 #include <unistd.h>
 
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(file);
 
     Game.Reset();
-    ReadProgressFile();
-    if (!Game.ProgressFileFound || Game.StartStage < 0 || Game.StartStage > 29) std::abort();
+    ReadProgressFile(ProgressFileName, stageCount);
+    if (!Game.ProgressFileFound || Game.StartStage < 0 || Game.StartStage > stageCount - 1) std::abort();
     return 0;
 }

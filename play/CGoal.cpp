@@ -1,6 +1,9 @@
 #include "play/CGoal.h"
+#include "play/StagesInPlay.h"
 
+#include "core/AssetIndices.h"
 #include "core/GameState.h"
+#include "core/SceneNumbers.h"
 #include "assets/AssetLookup.h"
 
 namespace {
@@ -11,8 +14,6 @@ constexpr float drawTurn = 0.017453292f;      // 1 degree per drawn frame
 constexpr std::int32_t alphaStep = 3;
 constexpr std::int32_t volumeStep = 2;
 constexpr std::int32_t musicVolume = 150;
-constexpr std::int32_t allClearedScene = 7;
-constexpr int goalModel = 2;
 
 int CurrentMusic()
 {
@@ -41,9 +42,9 @@ void CGoal::UpdatePlay()
             Game.CurrentStage += 1;
             Game.MusicVolume = musicVolume;
             Game.StageRebuild = true;
-            if (Game.CurrentStage == Game.StagesInPlay) {
+            if (Game.CurrentStage == StageCountInPlay()) {
                 Game.CurrentStage = 0;
-                Game.SceneState = allClearedScene;
+                Game.SceneState = createClearedScene;
             }
             state = GoalState::Waiting;
         }

@@ -1,5 +1,6 @@
 #include "play/CObstacle.h"
 
+#include "core/AssetIndices.h"
 #include "core/GameState.h"
 #include "play/CPlayer.h"
 #include "play/PlayScene.h"
@@ -11,7 +12,6 @@ constexpr float startSpeed = 8.0f;
 constexpr float startLift = 15.0f;
 constexpr float drawTurn = 0.034906585f;   // 2 degrees about y per drawn frame
 constexpr float modelSizeUnit = 31.0f;     // an obstacle of size 31 is drawn at the model's size
-constexpr int obstacleModel = 1;
 
 // The play scene's piece is riding its rail: the obstacles stand still.
 bool PieceRiding()

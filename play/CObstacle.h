@@ -7,25 +7,10 @@
 #pragma once
 
 #include "play/Object.h"
+#include "play/ObstaclePattern.h"
 
 #include <cstdint>
 #include <vector>
-
-// The movement patterns, kept in an obstacle's `state`.
-namespace ObstaclePattern {
-constexpr std::int32_t Grow = 0;
-constexpr std::int32_t Shrink = 1;
-constexpr std::int32_t Burst = 2;
-constexpr std::int32_t Rise = 3;
-constexpr std::int32_t Sink = 4;
-constexpr std::int32_t Swing = 5;
-constexpr std::int32_t Hop = 6;
-constexpr std::int32_t Circuit = 7;
-constexpr std::int32_t Fountain = 8;
-constexpr std::int32_t Spark = 9;
-constexpr std::int32_t Wander = 10;
-constexpr std::int32_t Bounce = 11;
-}  // namespace ObstaclePattern
 
 class CObstacle : public Object {
 public:

@@ -1,7 +1,9 @@
 #include "play/CPlayer.h"
 
+#include "core/AssetIndices.h"
 #include "core/GameState.h"
 #include "core/HeldScenes.h"
+#include "core/SceneNumbers.h"
 #include "play/CGoal.h"
 #include "play/CObstacle.h"
 #include "play/CRail.h"
@@ -17,9 +19,6 @@ constexpr float rideTurn = 0.05235988f;       // 3 degrees per frame of the ride
 constexpr float flightTurn = 0.10471976f;     // 6 degrees about x per frame of the flight
 constexpr float flightAim = 20.0f;            // the flight aims 20 above the camera
 constexpr float goalHalf = 1.0f;              // the goal proper is its position +- 1
-constexpr int hitEffect = 2;
-constexpr int clearEffect = 1;
-constexpr int playerModel = 0;
 
 float SquaredDistance(Vec3 a, Vec3 b)
 {
@@ -79,7 +78,7 @@ void CPlayer::Update()
     }
 
     // 4. Obstacles exist only in the play scene; the test runs in every state.
-    if (Game.SceneState == 6) TestObstacles();
+    if (Game.SceneState == playScene) TestObstacles();
 
     // 5. The crashed piece flies at the camera until the stage is rebuilt.
     if (state == PlayerState::Crashed) FlyAtCamera();

@@ -2,7 +2,7 @@
 // owns) lays the rail, rides the finished rail one piece per frame once
 // confirm is held, and, touched by an obstacle, crashes and flies at the
 // camera. It reports the outcome to the goal of the running scene: the play
-// scene's in scene state 6, free play's in 10. Main thread only.
+// scene's in playScene, free play's in freePlayScene. Main thread only.
 #pragma once
 
 #include "play/Object.h"

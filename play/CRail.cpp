@@ -1,5 +1,6 @@
 #include "play/CRail.h"
 
+#include "core/AssetIndices.h"
 #include "core/GameState.h"
 #include "core/HeldScenes.h"
 #include "play/CGoal.h"
@@ -11,7 +12,6 @@ constexpr float fieldHalfHeight = 280.0f;
 constexpr std::int32_t arrowNudge = 3;
 constexpr float zoneShrink = 30.0f;    // the goal zone is the goal's box less 30 on x and y
 constexpr float pieceHalf = 1.0f;      // a piece's box is its position +- 1
-constexpr int railModel = 3;
 
 // Open intervals: a piece exactly on the zone's edge is outside.
 bool Overlaps(float centre, float half, float point, float pointHalf)

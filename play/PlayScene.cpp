@@ -1,6 +1,7 @@
 #include "play/PlayScene.h"
 
 #include "core/GameState.h"
+#include "core/SceneNumbers.h"
 #include "assets/AssetLookup.h"
 #include "play/CGoal.h"
 #include "play/CObstacle.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr std::int32_t fullAlpha = 255;
 constexpr std::int32_t alphaStep = 3;
 constexpr float modelFadeStep = 0.02f;
-constexpr std::int32_t closingScene = 11;
 
 constexpr float counterStep = 50.0f;
 constexpr float counterX = 1080.0f;
@@ -133,7 +133,7 @@ void PlayScene::Draw()
     player->Draw();
 
     // 4. The stage counter: 30 on the first stage, 1 on the last (a pack's count on its first).
-    DrawNumber(Game.StagesInPlay - Game.CurrentStage, counterStep, counterX, counterY, counterScale,
+    DrawNumber(StageCountInPlay() - Game.CurrentStage, counterStep, counterX, counterY, counterScale,
                Game.PlayAlpha);
 
     // 5. The caption above it.

@@ -1,4 +1,4 @@
-// Scene states 5 (create) and 6: the thirty stages, played in order. Held by
+// createPlayScene and playScene: the thirty stages, played in order. Held by
 // Game.CurrentPlayScene, created and destroyed by the scene switcher. It owns
 // the obstacle field (and through it the obstacles), the stage's goal, the
 // camera object and the player (and through it the rail). Each update either

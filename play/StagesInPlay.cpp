@@ -4,9 +4,17 @@
 
 void PlayStagePack(std::shared_ptr<const StagePack> pack)
 {
-    Game.StagesInPlay = pack ? static_cast<std::int32_t>(pack->stages.size()) : stageCount;
-    Game.ProgressFile = pack ? pack->ProgressFileName() : ProgressFileName;
     Game.Pack = std::move(pack);
+}
+
+std::int32_t StageCountInPlay()
+{
+    return Game.Pack ? static_cast<std::int32_t>(Game.Pack->stages.size()) : stageCount;
+}
+
+std::string ProgressFileInPlay()
+{
+    return Game.Pack ? Game.Pack->ProgressFileName() : ProgressFileName;
 }
 
 std::vector<StageObstacle> StageRows(std::int32_t stage)

@@ -1,5 +1,6 @@
 #include "title/CTitleChara.h"
 
+#include "core/AssetIndices.h"
 #include "core/GameState.h"
 #include "platform/platform.h"
 
@@ -63,7 +64,7 @@ void CTitleChara::Update()
 
 void CTitleChara::Draw() const
 {
-    const int model = Game.Models[0];
+    const int model = Game.Models[playerModel];
     for (const auto& c : charas) {
         ModelPosition(model, c->position);
         ModelRotation(model, c->rotation);

@@ -1,6 +1,8 @@
 #include "title/IntroScene.h"
 
+#include "core/AssetIndices.h"
 #include "core/GameState.h"
+#include "core/SceneNumbers.h"
 #include "platform/platform.h"
 #include "title/IntroCamera.h"
 
@@ -41,10 +43,10 @@ void IntroScene::Update()
 
     if (dismissed) {
         alpha -= fadeStep;
-        if (alpha <= 0) Game.SceneState = 5;
+        if (alpha <= 0) Game.SceneState = createPlayScene;
     }
 
     SetBlend(BlendMode::Alpha, alpha);
-    BlitStretched(0, 0, 1280, 720, Game.Images[2], true);
+    BlitStretched(0, 0, 1280, 720, Game.Images[rulePicture], true);
     SetBlend(BlendMode::None, 0);
 }

@@ -1,6 +1,6 @@
-// Scene states 3 (create) and 4: the rule picture "Rule.png" at full strength
+// createIntroScene and introScene: the rule picture "Rule.png" at full strength
 // until any key (Caps Lock and the input-method keys excepted), pad input or
-// click is down, then an 85-frame fade and play (scene 5). It does not look at
+// click is down, then an 85-frame fade and play (createPlayScene). It does not look at
 // the quit request: Esc dismisses it like any key. Owned by App; owns its
 // camera object. Main thread only.
 #pragma once

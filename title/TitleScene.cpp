@@ -1,13 +1,16 @@
 #include "title/TitleScene.h"
 
+#include "core/AssetIndices.h"
 #include "core/GameState.h"
 #include "assets/AssetLookup.h"
 #include "core/ProgressFile.h"
+#include "core/SceneNumbers.h"
 #include "platform/platform.h"
 #include "title/CContinued.h"
 #include "title/CNewStart.h"
 #include "title/CTitleChara.h"
 #include "title/TitleCamera.h"
+#include "play/StagesInPlay.h"
 
 namespace {
 
@@ -26,7 +29,7 @@ constexpr std::int32_t dimmed = 50;
 // The title music, the second track; -1 before the music was loaded.
 int TitleMusic()
 {
-    return HandleAt(Game.MusicTracks, 1);
+    return HandleAt(Game.MusicTracks, titleTrack);
 }
 
 }  // namespace
@@ -44,7 +47,7 @@ TitleScene::TitleScene()
     camera = new TitleCamera();
     newStart = new CNewStart(newStartPosition, 1, highlighted);
     continued = new CContinued(continuedPosition, 0, dimmed);
-    ReadProgressFile();
+    ReadProgressFile(ProgressFileInPlay(), StageCountInPlay());
     SoundPlay(TitleMusic(), PlayMode::Loop, true);
 }
 
@@ -85,13 +88,13 @@ void TitleScene::Update()
         // New Start begins a new game once play is created; Continue keeps the
         // stage the file holds.
         if (newStart->state == 1) Game.NewStartChosen = true;
-        if (SoundIsPlaying(Game.Effects[0]) == 0) SoundPlay(Game.Effects[0], PlayMode::Once, true);
+        if (SoundIsPlaying(Game.Effects[keyPushEffect]) == 0) SoundPlay(Game.Effects[keyPushEffect], PlayMode::Once, true);
     }
 
     if (Game.TitleLeaving) {
         Game.MusicVolume -= musicFadeStep;
         alpha -= fadeStep;
-        if (alpha <= 0) Game.SceneState = 3;
+        if (alpha <= 0) Game.SceneState = createIntroScene;
     }
 
     // The fade-in yields to a quit request, which would otherwise cancel the
@@ -115,7 +118,7 @@ void TitleScene::Update()
     // After the leaving fade: when both reach 0 in the same frame, quitting wins.
     if (Game.QuitRequested) {
         alpha -= fadeStep;
-        if (alpha <= 0) Game.SceneState = 11;
+        if (alpha <= 0) Game.SceneState = closingScene;
     }
 }
 
@@ -126,19 +129,19 @@ void TitleScene::Draw()
     // clamps what it is given).
     if (alpha < fullAlpha) Game.TitleModelOpacity -= modelFadeStep;
     else Game.TitleModelOpacity = 1.0f;
-    ModelOpacity(Game.Models[0], Game.TitleModelOpacity);
+    ModelOpacity(Game.Models[playerModel], Game.TitleModelOpacity);
 
     SetBlend(BlendMode::Alpha, alpha);
-    BlitStretched(0, 0, 1280, 720, Game.Images[1], true);
+    BlitStretched(0, 0, 1280, 720, Game.Images[titlePicture], true);
     SetBlend(BlendMode::None, 0);
 
     chara->Draw();
 
     SetBlend(BlendMode::Alpha, newStart->alpha);
-    BlitBillboard(newStart->position, 0.5f, 0.5f, newStartWidth, 0.0f, Game.Images[3], true, false);
+    BlitBillboard(newStart->position, 0.5f, 0.5f, newStartWidth, 0.0f, Game.Images[newStartPicture], true, false);
     SetBlend(BlendMode::None, 0);
 
     SetBlend(BlendMode::Alpha, continued->alpha);
-    BlitBillboard(continued->position, 0.5f, 0.5f, continuedWidth, 0.0f, Game.Images[4], true, false);
+    BlitBillboard(continued->position, 0.5f, 0.5f, continuedWidth, 0.0f, Game.Images[continuedPicture], true, false);
     SetBlend(BlendMode::None, 0);
 }

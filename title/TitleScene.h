@@ -1,8 +1,8 @@
-// Scene states 1 (create) and 2: the title picture fading in, the jumping
+// createTitleScene and titleScene: the title picture fading in, the jumping
 // characters and the New Start / Continue menu. Confirm sends the characters
 // flying into the camera; the first to arrive starts the fade-out to the rule
-// screen (scene 3). A quit request fades the title out to the closing state
-// (scene 11). Owned by App; owns the character group, the camera and the two
+// screen (createIntroScene). A quit request fades the title out to the closing state
+// (closingScene). Owned by App; owns the character group, the camera and the two
 // captions. Its flags live in Game (TitleDecided, TitleLeaving, TitleFadingIn),
 // shared with the characters and captions; Game.TitleModelOpacity carries over
 // from one visit to the next. Main thread only.

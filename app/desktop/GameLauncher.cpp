@@ -13,6 +13,7 @@
 #include "platform/replay/InputReplayer.h"
 #include "platform/replay/RecordHeader.h"
 #include "platform/sdl/SdlBackend.h"
+#include "play/StagesInPlay.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -37,7 +38,7 @@ int Run(std::unique_ptr<PlatformBackend> backend, const std::function<bool()>& a
 
 std::string ProgressPath()
 {
-    return Game.SaveFolder + Game.ProgressFile;
+    return Game.SaveFolder + ProgressFileInPlay();
 }
 
 // ---------------------------------------------------------------- recording

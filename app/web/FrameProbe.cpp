@@ -2,10 +2,12 @@
 
 #include "afterplay/FreePlayScene.h"
 #include "core/GameState.h"
+#include "core/SceneNumbers.h"
 #include "play/CPlayer.h"
 #include "play/CRail.h"
 #include "play/PlayJson.h"
 #include "play/PlayScene.h"
+#include "play/StagesInPlay.h"
 
 #include <cmath>
 
@@ -13,8 +15,8 @@ namespace {
 
 const CPlayer* RunningPlayer()
 {
-    if (Game.SceneState == 6 && Game.CurrentPlayScene) return Game.CurrentPlayScene->player;
-    if (Game.SceneState == 10 && Game.CurrentFreePlayScene) return Game.CurrentFreePlayScene->player;
+    if (Game.SceneState == playScene && Game.CurrentPlayScene) return Game.CurrentPlayScene->player;
+    if (Game.SceneState == freePlayScene && Game.CurrentFreePlayScene) return Game.CurrentFreePlayScene->player;
     return nullptr;
 }
 
@@ -25,7 +27,7 @@ std::string FrameProbe::StateJson(std::int64_t frame, double workMs)
     const CPlayer* player = RunningPlayer();
     return "{\"frame\":" + std::to_string(frame) + ",\"scene\":" + std::to_string(Game.SceneState) +
            ",\"stage\":" + std::to_string(Game.CurrentStage) + ",\"stagesInPlay\":" +
-           std::to_string(Game.StagesInPlay) + ",\"startStage\":" +
+           std::to_string(StageCountInPlay()) + ",\"startStage\":" +
            std::to_string(Game.StartStage) + ",\"progressFound\":" + (Game.ProgressFileFound ? "true" : "false") +
            ",\"language\":" + (Game.TextLanguage == Language::English ? "\"en\"" : "\"ja\"") +
            ",\"player\":" + PlayerJson(player) + ",\"head\":" + RailHeadJson(player) +
@@ -34,7 +36,7 @@ std::string FrameProbe::StateJson(std::int64_t frame, double workMs)
 
 bool FrameProbe::LayRail(int count)
 {
-    CPlayer* const player = Game.SceneState == 6 && Game.CurrentPlayScene ? Game.CurrentPlayScene->player : nullptr;
+    CPlayer* const player = Game.SceneState == playScene && Game.CurrentPlayScene ? Game.CurrentPlayScene->player : nullptr;
     if (!player || !player->rail || !player->rail->pieces.empty()) return false;
     constexpr float across = 800.0f, rows = 20.0f, height = 400.0f;
     for (int i = 0; i < count; ++i) {

@@ -130,7 +130,7 @@ int main()
     const bool editing = editor.GetMode() == EditorSession::Mode::Play || editor.GetMode() == EditorSession::Mode::Replay;
     if (editing && !hook.seed) hook.seed = velorin_random_seed();
     const std::uint64_t seed = hook.seed.value_or(0);
-    auto backend = std::make_unique<WebBackend>(std::move(hook), editing ? "EditorPlay-unkept.dat" : Game.ProgressFile);
+    auto backend = std::make_unique<WebBackend>(std::move(hook), editing ? "EditorPlay-unkept.dat" : ProgressFileInPlay());
     WebBackend* const web = backend.get();
     std::unique_ptr<PlatformBackend> prepared = editor.Prepare(std::move(backend), seed);
     if (!prepared) return 2;

@@ -6,6 +6,7 @@
 // relative to the frames a first run shows, so the script does not depend on
 // how long loading takes; from the first frame of play on every frame is
 // placed relative to it.
+#include "core/SceneNumbers.h"
 #include "support/SimulatorRun.h"
 #include "support/TestWorld.h"
 #include "tools/sim/Simulation.h"
@@ -151,7 +152,7 @@ TEST_F(AfterPlayEndToEnd, StageTwentyNineClearedThenFreePlayThenBackToTheTitle)
             EXPECT_EQ(line.stage, 0);
             EXPECT_NE(line.sounds.find("3.mp3"), std::string::npos) << line.sounds;
         }
-        if (line.scene == 8 && line.sounds.find("KeyPush.mp3") != std::string::npos) confirmed = line.frame;
+        if (line.scene == clearedScene && line.sounds.find("KeyPush.mp3") != std::string::npos) confirmed = line.frame;
         if (line.scene != 10) continue;
         ++freePlayLines;
         if (!freePlayStart) {
@@ -178,7 +179,7 @@ TEST_F(AfterPlayEndToEnd, StageTwentyNineClearedThenFreePlayThenBackToTheTitle)
     EXPECT_EQ(last.scene, 2);
     long titleAgain = 0;
     for (const TraceLine& line : lines)
-        if (line.frame > freePlayStart && line.scene == 2 && !titleAgain) titleAgain = line.frame;
+        if (line.frame > freePlayStart && line.scene == titleScene && !titleAgain) titleAgain = line.frame;
     ASSERT_GT(titleAgain, 0);
     for (const TraceLine& line : lines) {
         if (line.frame != titleAgain) continue;

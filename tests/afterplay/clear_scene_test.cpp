@@ -3,6 +3,8 @@
 // the title winning by default), the quit fade, what a frame draws and in
 // which order, and the characters' jumps.
 #include "afterplay/ClearScene.h"
+#include "core/AssetIndices.h"
+#include "core/SceneNumbers.h"
 
 #include "afterplay/AfterPlayFixture.h"
 
@@ -11,8 +13,6 @@
 #include <set>
 
 namespace {
-
-constexpr std::int32_t clearedScene = 8;
 
 // Input held during a step, as flags.
 enum Held : unsigned { None = 0, Up = 1, Down = 2, Enter = 4, Esc = 8 };
@@ -32,18 +32,18 @@ struct ChoiceCase {
 };
 
 const ChoiceCase choiceCases[] = {
-    {"ConfirmAtOnceReturnsToTitle", false, {{1, Enter}}, 85, 1},
-    {"DownChoosesFreePlay", false, {{5, Down}, {1, None}, {1, Enter}}, 91, 9},
-    {"DownThenUpReturnsToTitle", false, {{5, Down}, {5, Up}, {1, Enter}}, 95, 1},
-    {"UpAndDownTogetherChooseFreePlay", false, {{3, Up | Down}, {1, Up | Down | Enter}}, 88, 9},
-    {"StickDownChoosesFreePlay", false, {{3, None, 300}, {1, Enter}}, 88, 9},
-    {"StickUpAfterDownReturnsToTitle", false, {{3, Down}, {3, None, -1}, {1, Enter}}, 91, 1},
-    {"DownAfterConfirmChangesNothing", false, {{1, Enter}, {60, Down}}, 85, 1},
-    {"UpAfterConfirmKeepsFreePlay", false, {{2, Down}, {1, Down | Enter}, {60, Up}}, 87, 9},
-    {"ConfirmHeldFromPlayNeedsNewPress", true, {{100, Enter}, {1, None}, {1, Enter}}, 186, 1},
-    {"SecondPressDuringFadeChangesNothing", false, {{1, Enter}, {1, None}, {1, Enter}}, 85, 1},
-    {"QuitFadesToClosing", false, {{1, Esc}}, 86, 11},
-    {"QuitOnTopOfConfirmFadeIsTwiceAsFast", false, {{1, Esc | Enter}}, 43, 11},
+    {"ConfirmAtOnceReturnsToTitle", false, {{1, Enter}}, 85, createTitleScene},
+    {"DownChoosesFreePlay", false, {{5, Down}, {1, None}, {1, Enter}}, 91, createFreePlayScene},
+    {"DownThenUpReturnsToTitle", false, {{5, Down}, {5, Up}, {1, Enter}}, 95, createTitleScene},
+    {"UpAndDownTogetherChooseFreePlay", false, {{3, Up | Down}, {1, Up | Down | Enter}}, 88, createFreePlayScene},
+    {"StickDownChoosesFreePlay", false, {{3, None, 300}, {1, Enter}}, 88, createFreePlayScene},
+    {"StickUpAfterDownReturnsToTitle", false, {{3, Down}, {3, None, -1}, {1, Enter}}, 91, createTitleScene},
+    {"DownAfterConfirmChangesNothing", false, {{1, Enter}, {60, Down}}, 85, createTitleScene},
+    {"UpAfterConfirmKeepsFreePlay", false, {{2, Down}, {1, Down | Enter}, {60, Up}}, 87, createFreePlayScene},
+    {"ConfirmHeldFromPlayNeedsNewPress", true, {{100, Enter}, {1, None}, {1, Enter}}, 186, createTitleScene},
+    {"SecondPressDuringFadeChangesNothing", false, {{1, Enter}, {1, None}, {1, Enter}}, 85, createTitleScene},
+    {"QuitFadesToClosing", false, {{1, Esc}}, 86, closingScene},
+    {"QuitOnTopOfConfirmFadeIsTwiceAsFast", false, {{1, Esc | Enter}}, 43, closingScene},
 };
 
 class ClearSceneTest : public AfterPlayTest {
@@ -59,7 +59,7 @@ protected:
         backend->SetInput(input);
     }
 
-    int ClearTrack() const { return Game.MusicTracks[2]; }
+    int ClearTrack() const { return Game.MusicTracks[clearTrack]; }
 
     // The billboards of the two captions in the last frame: TitleBack first.
     std::vector<RecordedCall> Captions() const { return Last(CallKind::BlitBillboard); }
@@ -71,7 +71,7 @@ TEST_P(ClearChoice, LeavesForTheChosenSceneOnTheExpectedFrame)
 {
     const ChoiceCase& c = GetParam();
     if (c.enterHeldFromPlay) HoldFlags(Enter, 0);
-    EnterScene(7);
+    EnterScene(createClearedScene);
     ASSERT_EQ(Game.SceneState, clearedScene);
 
     int update = 0;
@@ -90,19 +90,19 @@ TEST_P(ClearChoice, LeavesForTheChosenSceneOnTheExpectedFrame)
 
     EXPECT_EQ(update, c.leavesOnUpdate) << c.name;
     EXPECT_EQ(Game.SceneState, c.nextScene) << c.name;
-    if (c.nextScene != 11) {
+    if (c.nextScene != closingScene) {
         // The confirm fade ends with the music stopped and the volume back.
         EXPECT_EQ(Game.MusicVolume, 150) << c.name;
         EXPECT_FALSE(backend->SoundPlaying(ClearTrack())) << c.name;
-        EXPECT_EQ(Plays(Game.Effects[0]), 1) << c.name;   // KeyPush, once
+        EXPECT_EQ(Plays(Game.Effects[keyPushEffect]), 1) << c.name;   // KeyPush, once
 
         // The switcher releases the scene and creates the chosen one.
         Frame();
-        EXPECT_EQ(Game.SceneState, c.nextScene == 1 ? 2 : 10) << c.name;
-        EXPECT_EQ(Game.CurrentFreePlayScene != nullptr, c.nextScene == 9) << c.name;
+        EXPECT_EQ(Game.SceneState, c.nextScene == createTitleScene ? titleScene : freePlayScene) << c.name;
+        EXPECT_EQ(Game.CurrentFreePlayScene != nullptr, c.nextScene == createFreePlayScene) << c.name;
         Frame();
         for (const RecordedCall& blit : Last(CallKind::BlitStretched))
-            EXPECT_NE(blit.handle, Game.Images[6]) << c.name << ": the cleared picture is gone";
+            EXPECT_NE(blit.handle, Game.Images[clearPicture]) << c.name << ": the cleared picture is gone";
     }
 }
 
@@ -113,7 +113,7 @@ TEST_F(ClearSceneTest, CreateResetsCameraStartsMusicAndDrawsNothing)
 {
     Game.CameraPosition = Vec3{1.0f, 2.0f, 3.0f};
     Game.CameraTwist = 0.5f;
-    EnterScene(7);
+    EnterScene(createClearedScene);
 
     EXPECT_EQ(backend->LastFrame().DrawCount(), 0);
     EXPECT_EQ(Game.CameraPosition.z, CameraStart.z);
@@ -126,14 +126,14 @@ TEST_F(ClearSceneTest, CreateResetsCameraStartsMusicAndDrawsNothing)
 
 TEST_F(ClearSceneTest, FrameDrawsPictureCharactersCaptionsThenSetsModelOpacity)
 {
-    EnterScene(7);
+    EnterScene(createClearedScene);
     Frame();
 
     const auto& calls = backend->LastFrame().calls;
     int picture = -1, lastModelDraw = -1, firstOpacity = -1, lastBillboard = -1, place = -1;
     for (int i = 0; i < static_cast<int>(calls.size()); ++i) {
         const RecordedCall& call = calls[i];
-        if (call.kind == CallKind::BlitStretched && call.handle == Game.Images[6] && picture < 0) picture = i;
+        if (call.kind == CallKind::BlitStretched && call.handle == Game.Images[clearPicture] && picture < 0) picture = i;
         if (call.kind == CallKind::ModelDraw) lastModelDraw = i;
         if (call.kind == CallKind::BlitBillboard) lastBillboard = i;
         if (call.kind == CallKind::ModelOpacity && firstOpacity < 0) firstOpacity = i;
@@ -153,7 +153,7 @@ TEST_F(ClearSceneTest, FrameDrawsPictureCharactersCaptionsThenSetsModelOpacity)
 
     const auto models = Last(CallKind::ModelDraw);
     ASSERT_EQ(models.size(), 2u);
-    EXPECT_EQ(models[0].handle, Game.Models[0]);
+    EXPECT_EQ(models[0].handle, Game.Models[playerModel]);
     EXPECT_EQ(models[0].modelPosition.x, -400.0f);
     EXPECT_EQ(models[1].modelPosition.x, 400.0f);
     EXPECT_EQ(models[0].modelPosition.z, 100.0f);
@@ -163,10 +163,10 @@ TEST_F(ClearSceneTest, FrameDrawsPictureCharactersCaptionsThenSetsModelOpacity)
 
     const auto captions = Captions();
     ASSERT_EQ(captions.size(), 2u);
-    EXPECT_EQ(captions[0].handle, Game.Images[8]);   // TitleBack, highlighted
+    EXPECT_EQ(captions[0].handle, Game.Images[titleBackPicture]);   // TitleBack, highlighted
     EXPECT_EQ(captions[0].vector.y, -50.0f);
     EXPECT_EQ(captions[0].activeBlendValue, 255);
-    EXPECT_EQ(captions[1].handle, Game.Images[7]);   // FreePlay, dimmed
+    EXPECT_EQ(captions[1].handle, Game.Images[freePlayPicture]);    // FreePlay, dimmed
     EXPECT_EQ(captions[1].vector.y, -150.0f);
     EXPECT_EQ(captions[1].activeBlendValue, 50);
     for (const RecordedCall& caption : captions) {
@@ -186,7 +186,7 @@ TEST_F(ClearSceneTest, FrameDrawsPictureCharactersCaptionsThenSetsModelOpacity)
 
 TEST_F(ClearSceneTest, ConfirmFadeLowersPictureCaptionsMusicAndModelsTogether)
 {
-    EnterScene(7);
+    EnterScene(createClearedScene);
     Hold({KeyDown});
     Frame();                     // update 1: Free play highlighted
     Hold({KeyEnter});
@@ -207,16 +207,16 @@ TEST_F(ClearSceneTest, ConfirmFadeLowersPictureCaptionsMusicAndModelsTogether)
         EXPECT_NEAR(models[0].modelOpacity, std::max(0.0f, 1.0f - 0.02f * (k - 1)), 1e-5f) << k;
         EXPECT_EQ(Game.SceneState, clearedScene) << k;
     }
-    EXPECT_TRUE(backend->SoundPlaying(Game.MusicTracks[2]));
+    EXPECT_TRUE(backend->SoundPlaying(Game.MusicTracks[clearTrack]));
     Frame();
-    EXPECT_EQ(Game.SceneState, 9);
+    EXPECT_EQ(Game.SceneState, createFreePlayScene);
     EXPECT_EQ(Game.MusicVolume, 150);
-    EXPECT_FALSE(backend->SoundPlaying(Game.MusicTracks[2]));
+    EXPECT_FALSE(backend->SoundPlaying(Game.MusicTracks[clearTrack]));
 }
 
 TEST_F(ClearSceneTest, CharactersJumpAfreshWhenTheyReachTheFloor)
 {
-    EnterScene(7);
+    EnterScene(createClearedScene);
     std::vector<std::vector<RecordedCall>> frames;
     for (int i = 0; i < 600; ++i) {
         Frame();

@@ -3,6 +3,8 @@
 // attempt cycle after a clear and after a failure, the seconds countdown, the
 // time-up fade back to the title and what a second visit starts with.
 #include "afterplay/FreePlayScene.h"
+#include "core/AssetIndices.h"
+#include "core/SceneNumbers.h"
 
 #include "afterplay/AfterPlayFixture.h"
 #include "play/CGoal.h"
@@ -14,8 +16,6 @@
 #include <utility>
 
 namespace {
-
-constexpr std::int32_t freePlay = 10;
 
 class FreePlayTest : public AfterPlayTest {
 protected:
@@ -63,9 +63,9 @@ TEST_F(FreePlayTest, CreateBuildsTheAttemptAndDrawsNothing)
     const int background = RandomInclusive(8);
     const int music = RandomInclusive(3);
     PlatformSeedRandom(42);
-    EnterScene(9);
+    EnterScene(createFreePlayScene);
 
-    ASSERT_EQ(Game.SceneState, freePlay);
+    ASSERT_EQ(Game.SceneState, freePlayScene);
     ASSERT_NE(Current(), nullptr);
     EXPECT_EQ(backend->LastFrame().DrawCount(), 0);
     // The picture is drawn first, then the track.
@@ -110,7 +110,7 @@ TEST_F(FreePlayTest, TrackAlreadyPlayingGoesOnAndEveryPictureAndTrackCanComeUp)
 
 TEST_F(FreePlayTest, FrameSetsModelOpacityThenDrawsBackgroundGoalPlayerAndCountdown)
 {
-    EnterScene(9);
+    EnterScene(createFreePlayScene);
     Frame();
 
     const auto& calls = backend->LastFrame().calls;
@@ -137,9 +137,9 @@ TEST_F(FreePlayTest, FrameSetsModelOpacityThenDrawsBackgroundGoalPlayerAndCountd
 
     const auto models = Last(CallKind::ModelDraw);
     ASSERT_EQ(models.size(), 2u);   // the goal, then the piece (no rail yet)
-    EXPECT_EQ(models[0].handle, Game.Models[2]);
+    EXPECT_EQ(models[0].handle, Game.Models[goalModel]);
     EXPECT_EQ(models[0].modelPosition.x, 400.0f);
-    EXPECT_EQ(models[1].handle, Game.Models[0]);
+    EXPECT_EQ(models[1].handle, Game.Models[playerModel]);
     EXPECT_EQ(backend->LastFrame().calls.back().kind, CallKind::SetBlend);
 }
 
@@ -160,7 +160,7 @@ class FreePlayAttempt : public FreePlayTest, public ::testing::WithParamInterfac
 TEST_P(FreePlayAttempt, EndsWithTheGoalFadeAndRestartsOnTheNextFrame)
 {
     const AttemptCase& c = GetParam();
-    EnterScene(9);
+    EnterScene(createFreePlayScene);
     const int oldIndex = Current()->musicIndex;
     const int oldTrack = CurrentTrack();
     const CGoal* goal = Current()->goal;
@@ -250,7 +250,7 @@ TEST_F(FreePlayTest, CountdownShowsWholeSecondsAndCentresTheLastDigit)
         {"TimeUpFadeKeepsZero", 3601, {{0, 640}}, 252, 0},
         {"LastFadeFrameThenTheClockIsWoundUp", 3684, {{0, 640}}, 3, 3600},
     };
-    EnterScene(9);
+    EnterScene(createFreePlayScene);
     int update = 0;
     for (const CountdownFrame& e : expected) {
         while (update < e.update) {
@@ -268,7 +268,7 @@ TEST_F(FreePlayTest, CountdownShowsWholeSecondsAndCentresTheLastDigit)
 
 TEST_F(FreePlayTest, TimeUpFadesToTheTitleAndTheNextVisitStartsAfresh)
 {
-    EnterScene(9);
+    EnterScene(createFreePlayScene);
     const int track = CurrentTrack();
     Frames(3599);
     EXPECT_FALSE(Game.FreePlayTimeUp);
@@ -277,14 +277,14 @@ TEST_F(FreePlayTest, TimeUpFadesToTheTitleAndTheNextVisitStartsAfresh)
     EXPECT_EQ(Game.FreePlayAlpha, 252);
     EXPECT_EQ(Game.MusicVolume, 148);
     Frames(83);                            // up to update 3683
-    EXPECT_EQ(Game.SceneState, freePlay);
+    EXPECT_EQ(Game.SceneState, freePlayScene);
     EXPECT_EQ(Game.FreePlayAlpha, 3);
     EXPECT_EQ(Game.MusicVolume, -18);
     EXPECT_EQ(Game.FreePlayNumberX, 640.0f);
     EXPECT_TRUE(backend->SoundPlaying(track));
 
     Frame();                               // update 3684: the fade is over
-    EXPECT_EQ(Game.SceneState, 1);
+    EXPECT_EQ(Game.SceneState, createTitleScene);
     EXPECT_EQ(Game.FreePlayAlpha, 0);
     EXPECT_EQ(Game.MusicVolume, 150);
     EXPECT_EQ(Game.FreePlayTimeLeft, 3600);
@@ -293,11 +293,11 @@ TEST_F(FreePlayTest, TimeUpFadesToTheTitleAndTheNextVisitStartsAfresh)
     EXPECT_FALSE(backend->SoundPlaying(track));
 
     Frame();                               // the title is created, free play released
-    EXPECT_EQ(Game.SceneState, 2);
+    EXPECT_EQ(Game.SceneState, titleScene);
     EXPECT_EQ(Current(), nullptr);
     EXPECT_EQ(PlayingTracks(), std::vector<int>{1}) << "only the title music";
 
-    EnterScene(9);                         // a second visit in the same run
+    EnterScene(createFreePlayScene);       // a second visit in the same run
     Frame();
     EXPECT_EQ(Digits(), (std::vector<std::pair<int, int>>{{6, 590}, {0, 690}}));
     EXPECT_EQ(Game.FreePlayTimeLeft, 3599);
@@ -305,7 +305,7 @@ TEST_F(FreePlayTest, TimeUpFadesToTheTitleAndTheNextVisitStartsAfresh)
 
 TEST_F(FreePlayTest, AttemptFadeAndTimeUpFadeTogetherStopTheCurrentTrack)
 {
-    EnterScene(9);
+    EnterScene(createFreePlayScene);
     Frames(3560);
     Hold({}, 1000);
     Frames(5);
@@ -320,9 +320,9 @@ TEST_F(FreePlayTest, AttemptFadeAndTimeUpFadeTogetherStopTheCurrentTrack)
     Frame();
     EXPECT_EQ(Game.FreePlayAlpha, 141);
     Frames(23);                            // update 3624
-    EXPECT_EQ(Game.SceneState, freePlay);
+    EXPECT_EQ(Game.SceneState, freePlayScene);
     Frame();                               // update 3625: both fades end together
-    EXPECT_EQ(Game.SceneState, 1);
+    EXPECT_EQ(Game.SceneState, createTitleScene);
     EXPECT_FALSE(backend->SoundPlaying(track));
     Frame();
     EXPECT_EQ(Current(), nullptr);
@@ -331,16 +331,16 @@ TEST_F(FreePlayTest, AttemptFadeAndTimeUpFadeTogetherStopTheCurrentTrack)
 
 TEST_F(FreePlayTest, AVisitAfterBothFadesEndedTogetherStartsWithItsOwnFirstAttempt)
 {
-    EnterScene(9);
+    EnterScene(createFreePlayScene);
     Frames(3560);
     Hold({}, 1000);
     Frames(5);
     Release();
     Frames(60);                            // up to update 3625: both fades end together
-    ASSERT_EQ(Game.SceneState, 1);
+    ASSERT_EQ(Game.SceneState, createTitleScene);
     Frame();                               // the title
 
-    EnterScene(9);                         // the next visit
+    EnterScene(createFreePlayScene);       // the next visit
     const FreePlayScene* first = Current();
     const int track = CurrentTrack();
     const int playsBefore = Plays(track);
@@ -353,15 +353,15 @@ TEST_F(FreePlayTest, AVisitAfterBothFadesEndedTogetherStartsWithItsOwnFirstAttem
 
 TEST_F(FreePlayTest, QuitFadesToTheClosingStateWhileTheClockRuns)
 {
-    EnterScene(9);
+    EnterScene(createFreePlayScene);
     Hold({KeyEscape});
     Frame();                               // the request is taken after this update
     Release();
     Frames(84);                            // updates 2 to 85
-    EXPECT_EQ(Game.SceneState, freePlay);
+    EXPECT_EQ(Game.SceneState, freePlayScene);
     EXPECT_EQ(Game.FreePlayAlpha, 3);
     Frame();                               // update 86
-    EXPECT_EQ(Game.SceneState, 11);
+    EXPECT_EQ(Game.SceneState, closingScene);
     EXPECT_EQ(Game.FreePlayTimeLeft, 3600 - 86);
 }
 

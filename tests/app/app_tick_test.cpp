@@ -2,6 +2,7 @@
 // quit request, the create states and the volume of the effects.
 #include "app/App.h"
 #include "core/GameState.h"
+#include "core/SceneNumbers.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -83,18 +84,18 @@ TEST_F(AppTick, ArrowKeysGiveFullDeflectionWhateverTheStickSays)
 
 TEST_F(AppTick, QuitIsSeenByTheSceneOneFrameLateAndNeverCleared)
 {
-    Game.SceneState = 1;   // create the title, which leaves for the closing state on a quit request
+    Game.SceneState = createTitleScene;   // create the title, which leaves for the closing state on a quit request
     Frame();
-    ASSERT_EQ(Game.SceneState, 2);
+    ASSERT_EQ(Game.SceneState, titleScene);
 
     Hold({KeyEscape});
     Frame();
     EXPECT_TRUE(Game.QuitRequested);
-    EXPECT_EQ(Game.SceneState, 2) << "the title ran before Esc was turned into the quit request";
+    EXPECT_EQ(Game.SceneState, titleScene) << "the title ran before Esc was turned into the quit request";
     Release();
-    for (int frame = 0; frame < 300 && Game.SceneState == 2; ++frame) Frame();
+    for (int frame = 0; frame < 300 && Game.SceneState == titleScene; ++frame) Frame();
     EXPECT_TRUE(Game.QuitRequested);
-    EXPECT_EQ(Game.SceneState, 11);
+    EXPECT_EQ(Game.SceneState, closingScene);
 
     Game.SceneState = 99;
     Frame();
@@ -103,10 +104,13 @@ TEST_F(AppTick, QuitIsSeenByTheSceneOneFrameLateAndNeverCleared)
 
 TEST_F(AppTick, CreateStatesLastOneFrameAndDrawNothing)
 {
-    for (const int create : {1, 3, 5}) {
+    const std::pair<std::int32_t, std::int32_t> createdScenes[] = {{createTitleScene, titleScene},
+        {createIntroScene, introScene}, {createPlayScene, playScene}, {createClearedScene, clearedScene},
+        {createFreePlayScene, freePlayScene}};
+    for (const auto& [create, scene] : createdScenes) {
         Game.SceneState = create;
         Frame();
-        EXPECT_EQ(Game.SceneState, create + 1) << "create state " << create;
+        EXPECT_EQ(Game.SceneState, scene) << "create state " << create;
         EXPECT_EQ(backend->LastFrame().DrawCount(), 0) << "create state " << create;
     }
 }

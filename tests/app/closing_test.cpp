@@ -1,8 +1,10 @@
 // The closing state and the main loop's ends: the staff screen, the save on
 // the 200th frame, the retry of a failed save, and the window's close box.
 #include "app/App.h"
+#include "core/AssetIndices.h"
 #include "core/GameState.h"
 #include "app/ProgramEntry.h"
+#include "core/SceneNumbers.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -39,12 +41,12 @@ TEST_F(Closing, StaffScreenFadesAndTheSaveLandsOnThe200thFrame)
 TEST_F(Closing, StaffScreenIsTheThirdBackgroundUnderTheStaffPicture)
 {
     Game.Backgrounds = {-1, -1, LoadImageFile("data/BackGraphic/3.jpg")};
-    Game.Images[5] = LoadImageFile("data/Staff.png");
+    Game.Images[staffPicture] = LoadImageFile("data/Staff.png");
     RunClosing();
     const auto blits = backend->CurrentFrame().Calls(CallKind::BlitStretched);
     ASSERT_EQ(blits.size(), 2u);
-    EXPECT_EQ(blits[0].handle, Game.Backgrounds[2]);
-    EXPECT_EQ(blits[1].handle, Game.Images[5]);
+    EXPECT_EQ(blits[0].handle, Game.Backgrounds[staffBackground]);
+    EXPECT_EQ(blits[1].handle, Game.Images[staffPicture]);
     for (const RecordedCall& blit : blits) {
         EXPECT_EQ(blit.x2, 1280);
         EXPECT_EQ(blit.y2, 720);
@@ -55,7 +57,7 @@ TEST_F(Closing, StaffScreenIsTheThirdBackgroundUnderTheStaffPicture)
 TEST_F(Closing, FailedSaveKeepsTheStaffScreenUpAndIsRetriedEveryFrame)
 {
     Game.Backgrounds = {-1, -1, LoadImageFile("data/BackGraphic/3.jpg")};
-    Game.Images[5] = LoadImageFile("data/Staff.png");
+    Game.Images[staffPicture] = LoadImageFile("data/Staff.png");
     Game.PlayCreated = true;
     Game.CurrentStage = 3;
     Game.ClosingFade = 2;
@@ -161,7 +163,7 @@ TEST_F(Closing, EscAtTheTitleShowsTheStaffScreenThenSavesAndEnds)
     });
     EXPECT_TRUE(Game.ExitNow);
     // The frame the title leaves on, then the 200 frames of the staff screen.
-    EXPECT_EQ(std::count(scenes.begin(), scenes.end(), 11), 201);
+    EXPECT_EQ(std::count(scenes.begin(), scenes.end(), closingScene), 201);
     EXPECT_EQ(ReadFileText(ProgressFileName), "0");
 }
 

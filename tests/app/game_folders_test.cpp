@@ -7,6 +7,7 @@
 #include "core/GameState.h"
 #include "core/ProgressFile.h"
 #include "assets/AssetCatalogue.h"
+#include "play/StageTable.h"
 #include "support/ChildProcess.h"
 #include "support/SimulatorRun.h"
 #include "support/TestWorld.h"
@@ -196,10 +197,10 @@ TEST(SaveFolder, FirstSaveMakesTheFolderAndReadsBackFromIt)
     const ScopedWorkDir dir;
     Game.Reset();
     Game.SaveFolder = (dir.Path() / "xdg" / "velorin/").string();
-    ASSERT_TRUE(WriteProgressFile(1280));
+    ASSERT_TRUE(WriteProgressFile(ProgressFileName, 1280));
     EXPECT_EQ(ReadFileText(dir.Path() / "xdg" / "velorin" / "StageData.dat"), "1280");
     EXPECT_FALSE(fs::exists(dir.Path() / "StageData.dat"));
-    ReadProgressFile();
+    ReadProgressFile(ProgressFileName, stageCount);
     EXPECT_TRUE(Game.ProgressFileFound);
     EXPECT_EQ(Game.StartStage, 5);
     Game.Reset();
@@ -232,9 +233,9 @@ TEST_P(UnmadeSaveFolder, ReadsAsNoFileAndTheSaveSaysWhy)
     const ChildOutcome outcome = RunInChild([&] {
         Game.Reset();
         Game.SaveFolder = (dir.Path() / "xdg" / "velorin/").string();
-        ReadProgressFile();
+        ReadProgressFile(ProgressFileName, stageCount);
         std::string reason;
-        const bool saved = WriteProgressFile(256, reason);
+        const bool saved = WriteProgressFile(ProgressFileName, 256, reason);
         return std::to_string(Game.ProgressFileFound) + std::to_string(Game.ProgressUnreadable) +
                std::to_string(saved) + " " + reason;
     }, true);

@@ -50,7 +50,7 @@ TEST(PlayerSaveFolder, ASaveErrorNamesItWithOneSeparator)
     Game.SaveFolder = SaveFolderFor((dir.Path() / "Roaming").string(), dir.Path());
     const std::string folder = (dir.Path() / "Roaming").string() + separator + "Velorin" + separator;
     std::string reason;
-    EXPECT_FALSE(WriteProgressFile(256, reason));
+    EXPECT_FALSE(WriteProgressFile(ProgressFileName, 256, reason));
     ::testing::internal::CaptureStderr();
     ReportSaveFailure(reason);
     const std::string message = ::testing::internal::GetCapturedStderr();

@@ -5,6 +5,7 @@
 // when the rule screen is dismissed at 500.
 #include "core/GameState.h"
 #include "app/ProgramEntry.h"
+#include "core/SceneNumbers.h"
 #include "platform/PlatformBackend.h"
 #include "support/ChildProcess.h"
 #include "support/TestWorld.h"
@@ -108,7 +109,7 @@ TEST_F(UnreadableProgress, IsKeptAndTheRunEndsWithStatusOne)
         ::testing::internal::CaptureStderr();
         bool continueOffered = false;
         const int status = RunProgram([&] {
-            if (Game.SceneState == 2 && Game.ProgressFileFound) continueOffered = true;
+            if (Game.SceneState == titleScene && Game.ProgressFileFound) continueOffered = true;
             return backend->FrameClock() < 5000;
         });
         const std::string messages = WithoutLoaderReport(::testing::internal::GetCapturedStderr());

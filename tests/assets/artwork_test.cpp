@@ -4,6 +4,7 @@
 // not to overlap their neighbours, the digit sheet's cells, the models' sizes
 // against the touch and reach distances, short effects, music of a minute or
 // more). Run from the source tree, where data/ is.
+#include "core/AssetIndices.h"
 #include "core/GameState.h"
 #include "assets/LoadingScene.h"
 #include "platform/PlatformBackend.h"
@@ -116,7 +117,7 @@ TEST_F(ArtworkTest, FullScreenPicturesHaveTheScreensSize)
     for (int index : {1, 2, 5, 6})
         EXPECT_EQ(SizeOf(Game.Images[index]), std::make_pair(1280, 720)) << loading->imageNames[index];
     // The logo is drawn at its own size, centred: it must fit the screen.
-    const auto [width, height] = SizeOf(Game.Images[0]);
+    const auto [width, height] = SizeOf(Game.Images[logoPicture]);
     EXPECT_GT(width, 0);
     EXPECT_LE(width, 1280);
     EXPECT_LE(height, 720);
@@ -127,13 +128,13 @@ TEST_F(ArtworkTest, FullScreenPicturesHaveTheScreensSize)
 // 100; the two captions of the cleared screen are 600 wide, also 100 apart.
 TEST_F(ArtworkTest, CaptionsAreWideEnoughNotToOverlap)
 {
-    const auto [newW, newH] = SizeOf(Game.Images[3]);
-    const auto [contW, contH] = SizeOf(Game.Images[4]);
+    const auto [newW, newH] = SizeOf(Game.Images[newStartPicture]);
+    const auto [contW, contH] = SizeOf(Game.Images[continuedPicture]);
     ASSERT_GT(newW, 0);
     ASSERT_GT(contW, 0);
     EXPECT_LT(250.0 * newH / newW + 150.0 * contH / contW, 100.0);
-    const auto [freeW, freeH] = SizeOf(Game.Images[7]);
-    const auto [backW, backH] = SizeOf(Game.Images[8]);
+    const auto [freeW, freeH] = SizeOf(Game.Images[freePlayPicture]);
+    const auto [backW, backH] = SizeOf(Game.Images[titleBackPicture]);
     ASSERT_GT(freeW, 0);
     ASSERT_GT(backW, 0);
     EXPECT_LT(300.0 * freeH / freeW + 300.0 * backH / backW, 100.0);
@@ -166,7 +167,7 @@ TEST_F(ArtworkTest, ModelsLoadWithTheirFrames)
         ASSERT_GE(Game.Models[i], 0) << loading->modelNames[i];
         EXPECT_EQ(backend->ModelFrameCount(Game.Models[i]), frames[i]) << loading->modelNames[i];
     }
-    EXPECT_EQ(backend->ModelFrameBlendOf(Game.Models[3], 0), ModelBlend::Additive);
+    EXPECT_EQ(backend->ModelFrameBlendOf(Game.Models[railModel], 0), ModelBlend::Additive);
 }
 
 // The piece touches at radius 30 and reaches the goal with a box of +-60.

@@ -1,5 +1,6 @@
 // The asset catalogue: fixed tables in a fixed order, -1 for what is missing,
 // and the lists always complete.
+#include "core/AssetIndices.h"
 #include "core/GameState.h"
 #include "assets/LoadingScene.h"
 #include "support/TestWorld.h"
@@ -18,9 +19,9 @@ TEST_F(AssetCatalogue, FillsEveryTableWithMinusOneForWhatIsMissing)
     LoadingScene loading;
     for (const int image : Game.Images) EXPECT_NE(image, -1);
     for (const int digit : Game.DigitImages) EXPECT_NE(digit, -1);
-    EXPECT_NE(Game.Models[0], -1);
-    EXPECT_EQ(Game.Models[2], -1) << "Goal.mqo of the fixture is not a model";
-    EXPECT_NE(Game.Models[3], -1);
+    EXPECT_NE(Game.Models[playerModel], -1);
+    EXPECT_EQ(Game.Models[goalModel], -1) << "Goal.mqo of the fixture is not a model";
+    EXPECT_NE(Game.Models[railModel], -1);
     for (const int effect : Game.Effects) EXPECT_NE(effect, -1);
 
     ASSERT_EQ(Game.Backgrounds.size(), 9u);
@@ -62,9 +63,9 @@ TEST_F(AssetCatalogue, DigitsAreTheTenCellsOfNumPngLeftToRight)
 TEST_F(AssetCatalogue, RailModelsFirstFrameIsAdditive)
 {
     LoadingScene loading;
-    ASSERT_EQ(backend->ModelFrameCount(Game.Models[3]), 2);
-    EXPECT_EQ(backend->ModelFrameBlendOf(Game.Models[3], 0), ModelBlend::Additive);
-    EXPECT_EQ(backend->ModelFrameBlendOf(Game.Models[3], 1), ModelBlend::None);
+    ASSERT_EQ(backend->ModelFrameCount(Game.Models[railModel]), 2);
+    EXPECT_EQ(backend->ModelFrameBlendOf(Game.Models[railModel], 0), ModelBlend::Additive);
+    EXPECT_EQ(backend->ModelFrameBlendOf(Game.Models[railModel], 1), ModelBlend::None);
 }
 
 TEST_F(AssetCatalogue, MusicListAlwaysHoldsFourEntries)

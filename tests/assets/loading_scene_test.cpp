@@ -3,6 +3,8 @@
 // thread waits for it, retries when no thread could be started, and the title
 // follows after two cleared frames.
 #include "assets/LoadingScene.h"
+#include "core/AssetIndices.h"
+#include "core/SceneNumbers.h"
 #include "support/TestWorld.h"
 #include "title/TitleTestFixture.h"
 
@@ -95,7 +97,7 @@ protected:
 TEST_F(LoadingSceneTest, LogoStaysUpWhileTheMusicLoadsThenFadesOver86Frames)
 {
     LoadingScene loading;
-    const int logo = Game.Images[0];
+    const int logo = Game.Images[logoPicture];
     ASSERT_NE(logo, -1);
     loading.Run();
 
@@ -118,7 +120,7 @@ TEST_F(LoadingSceneTest, LogoStaysUpWhileTheMusicLoadsThenFadesOver86Frames)
     // The last frame draws the logo invisible: -3 is clamped to 0.
     EXPECT_EQ(recorder->shown.back().frame.calls[2].activeBlendValue, 0);
 
-    EXPECT_EQ(Game.SceneState, 1);
+    EXPECT_EQ(Game.SceneState, createTitleScene);
     EXPECT_TRUE(Game.LogoDone);
     EXPECT_EQ(Game.LogoAlpha, -3);
     EXPECT_FALSE(Game.LoadingInProgress);
@@ -134,7 +136,7 @@ TEST_F(LoadingSceneTest, AnInstantLoadStillShowsTheWholeFade)
     LoadingScene loading;
     loading.Run();
     EXPECT_EQ(recorder->LogoAlphas(), ExpectedLogo(0));
-    EXPECT_EQ(Game.SceneState, 1);
+    EXPECT_EQ(Game.SceneState, createTitleScene);
 }
 
 TEST_F(LoadingSceneTest, WithoutAThreadTheMusicLoadsOnceAndTheNextFrameTriesAgain)
@@ -143,7 +145,7 @@ TEST_F(LoadingSceneTest, WithoutAThreadTheMusicLoadsOnceAndTheNextFrameTriesAgai
     LoadingScene loading;
     loading.Run();
     EXPECT_TRUE(recorder->shown.empty());
-    EXPECT_EQ(Game.SceneState, 0);
+    EXPECT_EQ(Game.SceneState, loadingScene);
     EXPECT_FALSE(Game.LogoDone);
     EXPECT_FALSE(Game.LoadingInProgress);
     EXPECT_EQ(Game.LoadingLock, nullptr);
@@ -152,7 +154,7 @@ TEST_F(LoadingSceneTest, WithoutAThreadTheMusicLoadsOnceAndTheNextFrameTriesAgai
     // The thread that starts now finds the music loaded and fades at once.
     loading.Run();
     EXPECT_EQ(recorder->LogoAlphas(), ExpectedLogo(0));
-    EXPECT_EQ(Game.SceneState, 1);
+    EXPECT_EQ(Game.SceneState, createTitleScene);
     EXPECT_EQ(Game.MusicTracks.size(), 4u);
     EXPECT_EQ(Game.LoadingLock, nullptr);
 }
@@ -169,7 +171,7 @@ TEST_P(LoadingTimingTest, ShowsTheSameFramesHoweverLongLoadingTakes)
     LoadingScene loading;
     loading.Run();
     EXPECT_EQ(recorder->LogoAlphas(), ExpectedLogo(4 * recorder->loadFrames));
-    EXPECT_EQ(Game.SceneState, 1);
+    EXPECT_EQ(Game.SceneState, createTitleScene);
 }
 
 INSTANTIATE_TEST_SUITE_P(Loading, LoadingTimingTest,
@@ -190,9 +192,9 @@ TEST_F(LoadingSceneTest, TwoClearedFramesLieBetweenTheLogoAndTheTitle)
 {
     App app;
     Frame(app);
-    EXPECT_EQ(Game.SceneState, 1);
+    EXPECT_EQ(Game.SceneState, createTitleScene);
     Frame(app);
-    EXPECT_EQ(Game.SceneState, 2);
+    EXPECT_EQ(Game.SceneState, titleScene);
     Frame(app);
 
     const auto& shown = recorder->shown;
@@ -213,11 +215,11 @@ TEST_F(LoadingSceneTest, EscHeldThroughLoadingClosesOnTheTitlesFirstUpdate)
     App app;
     Frame(app);
     EXPECT_TRUE(Game.QuitRequested);
-    EXPECT_EQ(Game.SceneState, 1);
+    EXPECT_EQ(Game.SceneState, createTitleScene);
     Frame(app);
-    EXPECT_EQ(Game.SceneState, 2);
+    EXPECT_EQ(Game.SceneState, titleScene);
     Frame(app);
-    EXPECT_EQ(Game.SceneState, 11);
+    EXPECT_EQ(Game.SceneState, closingScene);
 }
 
 TEST_F(LoadingSceneTest, EscReleasedBeforeLoadingEndsIsForgotten)
@@ -227,7 +229,7 @@ TEST_F(LoadingSceneTest, EscReleasedBeforeLoadingEndsIsForgotten)
     Frame(app);
     Frame(app);
     EXPECT_FALSE(Game.QuitRequested);
-    EXPECT_EQ(Game.SceneState, 2);
+    EXPECT_EQ(Game.SceneState, titleScene);
 }
 
 // ---------------------------------------------------------------- the loader's report
@@ -255,7 +257,7 @@ TEST_F(LoadingSceneTest, OneLineAtTheEndNamesEveryFileThatDidNotLoad)
                              "Clear.mp3 Hit.wav");
     // Before it, one line per file with the reason; the game goes on to the title.
     EXPECT_NE(err.find("velorin: cannot load data/Goal.mqo: No such file or directory\n"), std::string::npos) << err;
-    EXPECT_EQ(Game.SceneState, 1);
+    EXPECT_EQ(Game.SceneState, createTitleScene);
 }
 
 TEST_F(LoadingSceneTest, NothingIsSaidWhenEveryFileLoads)
@@ -266,7 +268,7 @@ TEST_F(LoadingSceneTest, NothingIsSaidWhenEveryFileLoads)
     LoadingScene loading;
     loading.Run();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(Game.SceneState, 1);
+    EXPECT_EQ(Game.SceneState, createTitleScene);
 }
 
 // ---------------------------------------------------------------- files fetched while the logo shows
@@ -310,14 +312,14 @@ TEST_F(FetchingLoadingTest, EveryFileIsAwaitedWithTheLogoUpAndOneThatNeverCameIs
 
     // Each of the 39 handles (the digits' ten among them) once, the logo's first, the music's included.
     ASSERT_EQ(fetcher->awaited.size(), 9u + 10u + 4u + 9u + 3u + 4u);
-    EXPECT_EQ(fetcher->awaited.front(), Game.Images[0]);
+    EXPECT_EQ(fetcher->awaited.front(), Game.Images[logoPicture]);
     EXPECT_EQ(fetcher->awaited.back(), Game.MusicTracks[3]);
     EXPECT_TRUE(fetcher->logoUpWhileAwaiting) << "the fade waits for every file";
     EXPECT_EQ(Game.Backgrounds[4], -1);
     EXPECT_EQ(LastLine(err), "velorin: 1 of 30 files in data/ did not load: BackGraphic/5.jpg");
     // The same frames as ever: the logo for the music's loads, then the whole fade.
     EXPECT_EQ(fetcher->LogoAlphas(), ExpectedLogo(4 * fetcher->loadFrames));
-    EXPECT_EQ(Game.SceneState, 1);
+    EXPECT_EQ(Game.SceneState, createTitleScene);
 }
 
 }  // namespace

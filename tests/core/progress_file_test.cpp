@@ -3,6 +3,7 @@
 #include "core/GameState.h"
 #include "core/ProgressFile.h"
 #include "platform/FileStore.h"
+#include "play/StageTable.h"
 #include "support/ChildProcess.h"
 #include "support/TestWorld.h"
 
@@ -74,7 +75,7 @@ TEST_P(ProgressRead, GivesStageWithinRange)
     ScopedWorkDir dir;
     WriteFileText(ProgressFileName, c.contents);
     Game.StartStage = 99;
-    ReadProgressFile();
+    ReadProgressFile(ProgressFileName, stageCount);
     EXPECT_TRUE(Game.ProgressFileFound) << c.name;
     EXPECT_EQ(Game.StartStage, c.startStage) << c.name;
 }
@@ -104,11 +105,11 @@ TEST(ProgressFile, LongWhiteSpaceOrDigitsReadAsTheNumberAfterIt)
     ScopedWorkDir dir;
     const std::size_t tenMegabytes = 10 * 1024 * 1024;
     WriteFileText(ProgressFileName, std::string(tenMegabytes, ' ') + "\n\t2560");
-    ReadProgressFile();
+    ReadProgressFile(ProgressFileName, stageCount);
     EXPECT_TRUE(Game.ProgressFileFound);
     EXPECT_EQ(Game.StartStage, 10);
     WriteFileText(ProgressFileName, "1" + std::string(tenMegabytes, '0'));
-    ReadProgressFile();
+    ReadProgressFile(ProgressFileName, stageCount);
     EXPECT_EQ(Game.StartStage, 29) << "saturated, as the int range ends";
 }
 
@@ -118,7 +119,7 @@ TEST(ProgressFile, MissingFileStartsFromTheFirstStage)
     ScopedWorkDir dir;
     Game.StartStage = 7;
     Game.ProgressFileFound = true;
-    ReadProgressFile();
+    ReadProgressFile(ProgressFileName, stageCount);
     EXPECT_FALSE(Game.ProgressFileFound);
     EXPECT_EQ(Game.StartStage, 0);
 }
@@ -126,9 +127,9 @@ TEST(ProgressFile, MissingFileStartsFromTheFirstStage)
 TEST(ProgressFile, WritesPlainDecimalWithoutLineEnd)
 {
     ScopedWorkDir dir;
-    ASSERT_TRUE(WriteProgressFile(1280));
+    ASSERT_TRUE(WriteProgressFile(ProgressFileName, 1280));
     EXPECT_EQ(ReadFileText(ProgressFileName), "1280");
-    ASSERT_TRUE(WriteProgressFile(0));
+    ASSERT_TRUE(WriteProgressFile(ProgressFileName, 0));
     EXPECT_EQ(ReadFileText(ProgressFileName), "0");
     EXPECT_EQ(FolderEntries("."), std::vector<std::string>{ProgressFileName});
 }
@@ -139,7 +140,7 @@ TEST(ProgressFile, FailedRenameKeepsTheOldPlaceAndLeavesNoTemporaryFile)
     // A directory in the file's place cannot be replaced by a file.
     std::filesystem::create_directory(ProgressFileName);
     std::filesystem::create_directory(std::string(ProgressFileName) + "/keep");
-    EXPECT_FALSE(WriteProgressFile(512));
+    EXPECT_FALSE(WriteProgressFile(ProgressFileName, 512));
     EXPECT_TRUE(std::filesystem::exists(std::string(ProgressFileName) + "/keep"));
     EXPECT_EQ(FolderEntries("."), std::vector<std::string>{ProgressFileName});
 }
@@ -165,7 +166,7 @@ TEST_P(ProgressPlace, ReadsAsFoundMissingOrUnreadable)
     const ChildOutcome read = RunInChild([] {
         Game.Reset();
         Game.StartStage = 7;
-        ReadProgressFile();
+        ReadProgressFile(ProgressFileName, stageCount);
         if (Game.ProgressUnreadable) return std::string("unreadable ") + std::to_string(Game.StartStage);
         if (!Game.ProgressFileFound) return std::string("missing ") + std::to_string(Game.StartStage);
         return "found " + std::to_string(Game.StartStage);
@@ -225,7 +226,7 @@ TEST_P(ProgressSave, SavesOrLeavesTheFileWhole)
     const std::vector<std::string> before = FolderEntries(".");
     const ChildOutcome save = RunInChild([] {
         std::string reason;
-        const bool saved = WriteProgressFile(512, reason);
+        const bool saved = WriteProgressFile(ProgressFileName, 512, reason);
         return std::string(saved ? "saved" : "failed: ") + reason;
     }, c.plainUser);
     EXPECT_EQ(save.report.rfind(c.saved ? "saved" : "failed: ", 0), 0u) << c.name << ": " << save.report;
@@ -310,7 +311,7 @@ TEST(ProgressFile, ALinkStaysALinkAfterTheSave)
 {
     ScopedWorkDir dir;
     LinkToTarget("2560");
-    ASSERT_TRUE(WriteProgressFile(768));
+    ASSERT_TRUE(WriteProgressFile(ProgressFileName, 768));
     EXPECT_TRUE(fs::is_symlink(ProgressFileName));
     EXPECT_EQ(fs::read_symlink(ProgressFileName), "target/real.dat");
     EXPECT_EQ(ReadFileText(ProgressFileName), "768");
@@ -325,7 +326,7 @@ TEST(ProgressFile, AWriteThatFailsHalfwayKeepsTheOldFile)
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{1, 1};
         setrlimit(RLIMIT_FSIZE, &limit);
-        return std::string(WriteProgressFile(512) ? "saved" : "failed");
+        return std::string(WriteProgressFile(ProgressFileName, 512) ? "saved" : "failed");
     });
     EXPECT_EQ(save.report, "failed");
     EXPECT_EQ(ReadFileText(ProgressFileName), "2560");
@@ -339,7 +340,7 @@ TEST(ProgressFile, AnUnreadableFileIsNeverWrittenEvenOnceReadableAgain)
     WriteFileText(ProgressFileName, "2560");
     Game.ProgressUnreadable = true;   // as the title found it
     std::string reason;
-    EXPECT_FALSE(WriteProgressFile(0, reason));
+    EXPECT_FALSE(WriteProgressFile(ProgressFileName, 0, reason));
     EXPECT_NE(reason.find("could not be read"), std::string::npos) << reason;
     EXPECT_EQ(ReadFileText(ProgressFileName), "2560");
     Game.Reset();
@@ -360,7 +361,7 @@ TEST_P(ProgressKill, LeavesTheOldOrTheNewValueWhole)
         SetReplaceStepHook([](ReplaceStep step) {
             if (step == killAt) std::raise(SIGKILL);
         });
-        WriteProgressFile(512);
+        WriteProgressFile(ProgressFileName, 512);
         return std::string("not killed");
     });
     EXPECT_EQ(save.signal, SIGKILL);
@@ -369,7 +370,7 @@ TEST_P(ProgressKill, LeavesTheOldOrTheNewValueWhole)
     EXPECT_EQ(stored, renamed ? "512" : "2560");
     // What the next run reads is whole.
     Game.Reset();
-    ReadProgressFile();
+    ReadProgressFile(ProgressFileName, stageCount);
     EXPECT_EQ(Game.StartStage, renamed ? 2 : 10);
     Game.Reset();
 }

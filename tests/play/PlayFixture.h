@@ -5,6 +5,7 @@
 // track), so that draws and sounds are recorded.
 #pragma once
 
+#include "core/AssetIndices.h"
 #include "core/GameState.h"
 #include "platform/PlatformBackend.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -47,7 +48,7 @@ protected:
     }
 
     // Model draws are recorded only for models that loaded.
-    static bool ModelsLoaded() { return Game.Models[0] != -1; }
+    static bool ModelsLoaded() { return Game.Models[playerModel] != -1; }
 
     // Ends the frame: what was recorded becomes LastFrame and the clock moves on.
     void Present() { backend->PresentFrame(); }

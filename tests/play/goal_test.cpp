@@ -1,6 +1,8 @@
 // CGoal: construction, the play and free-play fades with what follows them
 // (next stage, all-stages-cleared, retry, next attempt), and the turn that
 // happens only while the goal is drawn.
+#include "core/AssetIndices.h"
+#include "core/SceneNumbers.h"
 #include "play/CGoal.h"
 
 #include "play/PlayFixture.h"
@@ -13,7 +15,7 @@ protected:
     {
         PlayFixture::SetUp();
         LoadAssets();
-        Game.SceneState = 6;
+        Game.SceneState = playScene;
         Game.MusicIndex = 2;
         SoundPlay(Game.MusicTracks[2], PlayMode::Loop, true);
     }
@@ -44,12 +46,12 @@ struct FadeCase {
 };
 
 const FadeCase fadeCases[] = {
-    {"ClearAdvancesTheStage", false, GoalState::Cleared, 255, 4, 85, 5, 6, true, -18},
-    {"ClearOfTheLastStageLeavesForTheClearedScene", false, GoalState::Cleared, 255, 29, 85, 0, 7, true, -18},
-    {"FailureRetriesTheStageWithTheMusicOn", false, GoalState::Failed, 255, 4, 85, 4, 6, false, 150},
-    {"FadeFromBelowFullEndsSooner", false, GoalState::Failed, 30, 12, 10, 12, 6, false, 150},
-    {"FreePlayClearEndsTheAttempt", true, GoalState::Cleared, 255, 3, 85, 3, 10, false, -18},
-    {"FreePlayFailureEndsTheAttempt", true, GoalState::Failed, 255, 3, 85, 3, 10, false, 150},
+    {"ClearAdvancesTheStage", false, GoalState::Cleared, 255, 4, 85, 5, playScene, true, -18},
+    {"ClearOfTheLastStageLeavesForTheClearedScene", false, GoalState::Cleared, 255, 29, 85, 0, createClearedScene, true, -18},
+    {"FailureRetriesTheStageWithTheMusicOn", false, GoalState::Failed, 255, 4, 85, 4, playScene, false, 150},
+    {"FadeFromBelowFullEndsSooner", false, GoalState::Failed, 30, 12, 10, 12, playScene, false, 150},
+    {"FreePlayClearEndsTheAttempt", true, GoalState::Cleared, 255, 3, 85, 3, freePlayScene, false, -18},
+    {"FreePlayFailureEndsTheAttempt", true, GoalState::Failed, 255, 3, 85, 3, freePlayScene, false, 150},
 };
 
 class GoalFade : public GoalTest, public ::testing::WithParamInterface<FadeCase> {};
@@ -57,7 +59,7 @@ class GoalFade : public GoalTest, public ::testing::WithParamInterface<FadeCase>
 TEST_P(GoalFade, RunsItsFramesThenDecidesWhatFollows)
 {
     const FadeCase& c = GetParam();
-    Game.SceneState = c.freePlay ? 10 : 6;
+    Game.SceneState = c.freePlay ? freePlayScene : playScene;
     Game.CurrentStage = c.stage;
     (c.freePlay ? Game.FreePlayAlpha : Game.PlayAlpha) = c.startAlpha;
     CGoal goal(Vec3{450.0f, 0.0f, 0.0f});
@@ -114,7 +116,7 @@ TEST_F(GoalTest, TurnsOneDegreeEachTimeItIsDrawnAndOnlyThen)
     if (!ModelsLoaded()) GTEST_SKIP() << "no model reader on this build yet";
     const auto draws = backend->CurrentFrame().Calls(CallKind::ModelDraw);
     ASSERT_EQ(draws.size(), 2u);
-    EXPECT_EQ(draws[1].handle, Game.Models[2]);
+    EXPECT_EQ(draws[1].handle, Game.Models[goalModel]);
     EXPECT_EQ(draws[1].modelPosition.x, 450.0f);
     EXPECT_FLOAT_EQ(draws[1].modelRotation.y, goal.rotation.y);
     EXPECT_EQ(draws[1].modelScale.x, 1.0f);

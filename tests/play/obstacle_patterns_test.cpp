@@ -2,6 +2,7 @@
 // their switches (same frame to a later handler, next frame to an earlier
 // one), the staggered Circuit start, the Fountain's sparks, the fixed-seed
 // Wander and Bounce, and the freeze while the piece rides.
+#include "core/SceneNumbers.h"
 #include "play/CObstacle.h"
 #include "play/CPlayer.h"
 #include "play/PlayScene.h"
@@ -409,7 +410,7 @@ TEST_F(PatternTest, BounceWaitsNineUpdatesThenKeepsItsSpeedAndReflectsAtTheBound
 
 TEST_F(PatternTest, NothingMovesCountsOrSpawnsWhileThePieceRides)
 {
-    Game.SceneState = 6;
+    Game.SceneState = playScene;
     Game.CurrentStage = 29;
     Game.CurrentPlayScene = new PlayScene();
     PlayScene& scene = *Game.CurrentPlayScene;

@@ -1,4 +1,5 @@
 // CObstacle as an obstacle (construction, drawing) and as the field (its list).
+#include "core/AssetIndices.h"
 #include "play/CObstacle.h"
 #include "play/FixedRandom.h"
 
@@ -101,7 +102,7 @@ TEST_F(ObstacleTest, DrawFieldTurnsAndScalesEachObstacleWithTheObstacleModel)
     field.DrawField();
     const auto draws = backend->CurrentFrame().Calls(CallKind::ModelDraw);
     ASSERT_EQ(draws.size(), 4u);
-    for (const auto& draw : draws) EXPECT_EQ(draw.handle, Game.Models[1]);
+    for (const auto& draw : draws) EXPECT_EQ(draw.handle, Game.Models[obstacleModel]);
     EXPECT_FLOAT_EQ(draws[0].modelPosition.x, 10.0f);
     EXPECT_FLOAT_EQ(draws[0].modelPosition.y, 20.0f);
     EXPECT_FLOAT_EQ(draws[0].modelScale.x, 40.0f / 31.0f);

@@ -4,6 +4,7 @@
 // second run repeats those presses up to there (the run is a pure function of
 // seed, script and files, so it reaches play on the same frame) and then
 // draws the rail round stage 0's obstacle.
+#include "core/SceneNumbers.h"
 #include "support/SimulatorRun.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ protected:
         for (const TraceLine& line : lines) {
             // The trace line after the create frame (clock F - 1) shows scene 6;
             // clock F builds the stage and clock F + 1 plays.
-            if (line.scene == 6) return line.frame + 1;
+            if (line.scene == playScene) return line.frame + 1;
         }
         ADD_FAILURE() << "the play scene was never reached";
         return 0;
@@ -107,7 +108,7 @@ protected:
         long cleared = 0;
         for (const TraceLine& line : lines) {
             if (line.frame <= play) continue;
-            EXPECT_EQ(line.scene, 6) << "frame " << line.frame;
+            EXPECT_EQ(line.scene, playScene) << "frame " << line.frame;
             if (line.stage != 0 && !cleared) cleared = line.frame;
             if (!cleared && line.frame < end + 300 && line.playAlpha != 255) {
                 ADD_FAILURE() << "failure fade on frame " << line.frame;
@@ -187,7 +188,7 @@ TEST_F(PlayEndToEnd, LettingGoFailsStageZeroWhichIsBuiltAgainAndThenCleared)
     int lowestAlpha = 255;
     for (const TraceLine& line : lines) {
         if (line.frame <= letGo) continue;
-        ASSERT_EQ(line.scene, 6) << "frame " << line.frame;
+        ASSERT_EQ(line.scene, playScene) << "frame " << line.frame;
         if (line.frame < retry) {
             ASSERT_EQ(line.stage, 0) << "a failure keeps the stage";
             lowestAlpha = std::min(lowestAlpha, line.playAlpha);

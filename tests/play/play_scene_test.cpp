@@ -1,6 +1,8 @@
 // PlayScene: construction, the build frame (draws nothing), the order of a
 // frame of play, the camera, the fades of models and 2D layers, the stage
 // counter and caption, the quit fade, and stages following one another.
+#include "core/AssetIndices.h"
+#include "core/SceneNumbers.h"
 #include "play/CGoal.h"
 #include "play/CObstacle.h"
 #include "play/CPlayer.h"
@@ -20,7 +22,7 @@ protected:
     {
         PlayFixture::SetUp();
         LoadAssets();
-        Game.SceneState = 6;
+        Game.SceneState = playScene;
     }
 
     PlayScene& Create()
@@ -29,7 +31,7 @@ protected:
         return *Game.CurrentPlayScene;
     }
 
-    // One main-loop frame of scene state 6.
+    // One main-loop frame of playScene.
     void Frame()
     {
         Present();
@@ -150,8 +152,10 @@ TEST_F(PlaySceneTest, FrameRunsCameraBackgroundObjectsCounterAndCaptionInOrder)
         if (call.kind == CallKind::ModelOpacity) order.push_back(-1 - call.handle);
         if (call.kind == CallKind::ModelDraw) order.push_back(call.handle);
     }
-    const std::vector<int> models = {-1 - Game.Models[0], -1 - Game.Models[1], -1 - Game.Models[2],
-                                     -1 - Game.Models[3], Game.Models[2], Game.Models[1], Game.Models[0]};
+    const std::vector<int> models = {-1 - Game.Models[playerModel], -1 - Game.Models[obstacleModel],
+                                     -1 - Game.Models[goalModel],   -1 - Game.Models[railModel],
+                                     Game.Models[goalModel],        Game.Models[obstacleModel],
+                                     Game.Models[playerModel]};
     EXPECT_EQ(order, models);
 }
 
@@ -265,10 +269,10 @@ TEST_F(PlaySceneTest, QuitFadesOutInEightyFiveFramesToTheClosingState)
     EXPECT_EQ(Game.PlayAlpha, 255);
     for (int frame = 1; frame < 85; ++frame) {
         Frame();
-        ASSERT_EQ(Game.SceneState, 6);
+        ASSERT_EQ(Game.SceneState, playScene);
     }
     Frame();
-    EXPECT_EQ(Game.SceneState, 11);
+    EXPECT_EQ(Game.SceneState, closingScene);
 }
 
 TEST_F(PlaySceneTest, QuitDuringAFailureFadeFadesTwiceAsFastAndTheRetryStillComes)
@@ -283,7 +287,7 @@ TEST_F(PlaySceneTest, QuitDuringAFailureFadeFadesTwiceAsFastAndTheRetryStillCome
     }
     Frame();   // the goal's fade ends first, then the quit fade
     EXPECT_TRUE(Game.StageRebuild);
-    EXPECT_EQ(Game.SceneState, 11);
+    EXPECT_EQ(Game.SceneState, closingScene);
 }
 
 TEST_F(PlaySceneTest, ClearingTheLastStageLeavesForTheClearedScene)
@@ -294,7 +298,7 @@ TEST_F(PlaySceneTest, ClearingTheLastStageLeavesForTheClearedScene)
     scene().goal->state = GoalState::Cleared;
     for (int frame = 1; frame <= 85; ++frame) Frame();
     EXPECT_EQ(Game.CurrentStage, 0);
-    EXPECT_EQ(Game.SceneState, 7);
+    EXPECT_EQ(Game.SceneState, createClearedScene);
 }
 
 // A whole stage through the scene's own update: a stroke round the obstacle
@@ -324,7 +328,7 @@ TEST_F(PlaySceneTest, StrokeRoundStageZerosObstacleClearsItAndBuildsStageOne)
         ASSERT_NE(scene().player->state, PlayerState::Crashed);
     }
     EXPECT_EQ(scene().goal->state, GoalState::Cleared);
-    EXPECT_EQ(backend->Sound(Game.Effects[1])->plays, 1);
+    EXPECT_EQ(backend->Sound(Game.Effects[clearEffect])->plays, 1);
     for (int frame = 1; frame <= 85; ++frame) steer(0, 0);
     EXPECT_EQ(Game.CurrentStage, 1);
     Frame();

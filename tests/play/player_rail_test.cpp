@@ -1,7 +1,9 @@
 // CPlayer and its rail head: steering, laying, the arrow keys and the
 // keyboard rule, the stroke rule, the goal zone, the ride, the touch test,
-// the crash flight and the reach test, in play (scene 6) and free play (10).
+// the crash flight and the reach test, in play (playScene) and free play (freePlayScene).
 #include "afterplay/FreePlayScene.h"
+#include "core/AssetIndices.h"
+#include "core/SceneNumbers.h"
 #include "play/CGoal.h"
 #include "play/CObstacle.h"
 #include "play/CPlayer.h"
@@ -20,7 +22,7 @@ protected:
     {
         PlayFixture::SetUp();
         LoadAssets();
-        Game.SceneState = 6;
+        Game.SceneState = playScene;
         Game.CurrentPlayScene = new PlayScene();
         Game.CurrentPlayScene->BuildStage();
         Game.CurrentPlayScene->field->Empty();   // obstacles only where a test puts them
@@ -232,11 +234,11 @@ TEST_F(PlayerTest, RideAdvancesOnePiecePerFrameAndClearsTheGoal)
     }
     EXPECT_NEAR(player().rotation.y, turn + pieces.size() * 0.05235988f, 1e-4);   // 3 degrees a frame
     EXPECT_EQ(goal().state, GoalState::Cleared);
-    EXPECT_EQ(backend->Sound(Game.Effects[1])->plays, 1);
+    EXPECT_EQ(backend->Sound(Game.Effects[clearEffect])->plays, 1);
     // With every piece passed, the piece stays at the last.
     Frame(0, 0);
     EXPECT_EQ(player().position.x, pieces.back()->position.x);
-    EXPECT_EQ(backend->Sound(Game.Effects[1])->plays, 1);
+    EXPECT_EQ(backend->Sound(Game.Effects[clearEffect])->plays, 1);
 }
 
 // ---------------------------------------------------------------- the reach test
@@ -263,7 +265,7 @@ TEST_P(Reach, ClearsAWaitingGoalWhenTheBoxesOverlapStrictly)
     player().position = Vec3{450.0f + c.offset.x, c.offset.y, c.offset.z};
     Frame(0, 0);
     EXPECT_EQ(goal().state, c.reaches ? GoalState::Cleared : GoalState::Waiting) << c.name;
-    EXPECT_EQ(backend->Sound(Game.Effects[1])->plays, c.reaches ? 1 : 0) << c.name;
+    EXPECT_EQ(backend->Sound(Game.Effects[clearEffect])->plays, c.reaches ? 1 : 0) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Player, Reach, ::testing::ValuesIn(reachCases),
@@ -275,7 +277,7 @@ TEST_F(PlayerTest, OnlyAWaitingGoalBecomesCleared)
     player().position = goal().position;
     Frame(0, 0);
     EXPECT_EQ(goal().state, GoalState::Failed);
-    EXPECT_EQ(backend->Sound(Game.Effects[1])->plays, 0);
+    EXPECT_EQ(backend->Sound(Game.Effects[clearEffect])->plays, 0);
 }
 
 // ---------------------------------------------------------------- touch and crash
@@ -288,15 +290,15 @@ TEST_F(PlayerTest, TouchNeedsTheCentresStrictlyCloserThanTheSumOfSizes)
     Game.CurrentPlayScene->field->At(0)->position.y = 69.9f;
     Frame(0, 0);
     EXPECT_EQ(player().state, PlayerState::Crashed);
-    EXPECT_EQ(backend->Sound(Game.Effects[2])->plays, 1);
+    EXPECT_EQ(backend->Sound(Game.Effects[hitEffect])->plays, 1);
     Frame(0, 0);   // still touching, but Hit.wav still playing: not restarted
-    EXPECT_EQ(backend->Sound(Game.Effects[2])->plays, 1);
+    EXPECT_EQ(backend->Sound(Game.Effects[hitEffect])->plays, 1);
 }
 
 TEST_F(PlayerTest, ObstaclesAreNotTestedOutsideThePlayScene)
 {
     AddObstacle(-400.0f, 0.0f);
-    Game.SceneState = 10;
+    Game.SceneState = freePlayScene;
     Frame(0, 0);
     EXPECT_EQ(player().state, PlayerState::Drawing);
 }
@@ -350,7 +352,7 @@ TEST_F(PlayerTest, CrashFlightOnItsAimPointStaysPutInsteadOfGoingNaN)
 
 TEST_F(PlayerTest, InFreePlayTheHeadAndPieceUseTheAttemptsGoal)
 {
-    Game.SceneState = 10;
+    Game.SceneState = freePlayScene;
     // The attempt builds its own goal at (400, 0, 0) and player; Game.Reset frees it.
     auto* attempt = new FreePlayScene();
     Game.CurrentFreePlayScene = attempt;
@@ -377,10 +379,10 @@ TEST_F(PlayerTest, DrawsTheRailPiecesThenThePiece)
     if (!ModelsLoaded()) GTEST_SKIP() << "no model reader on this build yet";
     const auto draws = backend->CurrentFrame().Calls(CallKind::ModelDraw);
     ASSERT_EQ(draws.size(), 3u);
-    EXPECT_EQ(draws[0].handle, Game.Models[3]);
+    EXPECT_EQ(draws[0].handle, Game.Models[railModel]);
     EXPECT_EQ(draws[0].modelPosition.x, -397.0f);
     EXPECT_EQ(draws[1].modelPosition.x, -394.0f);
-    EXPECT_EQ(draws[2].handle, Game.Models[0]);
+    EXPECT_EQ(draws[2].handle, Game.Models[playerModel]);
     EXPECT_EQ(draws[2].modelPosition.x, -400.0f);
     EXPECT_EQ(draws[2].modelRotation.y, 2.4434609f);
 }

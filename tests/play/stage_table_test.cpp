@@ -1,7 +1,9 @@
 // The stage obstacle table against the stage list as the level designer wrote
 // it (one line per stage, "five times" for repeats), and the stage build that
 // turns a stage's rows into obstacles in table order.
+#include "core/SceneNumbers.h"
 #include "play/CObstacle.h"
+#include "play/PatternNames.h"
 #include "play/PlayScene.h"
 #include "play/StageTable.h"
 
@@ -75,6 +77,17 @@ std::vector<StageObstacle> ExpectedRows()
     return rows;
 }
 
+// The game's one list of names follows the pattern numbers: a name out of
+// place would build (and write) every stage pack with the wrong patterns.
+TEST(PatternNames, FollowThePatternNumbers)
+{
+    EXPECT_EQ(PatternCount(), static_cast<std::int32_t>(patternNames.size()));
+    for (const auto& [name, pattern] : patternNames) {
+        EXPECT_EQ(PatternName(pattern), name);
+        EXPECT_EQ(PatternNamed(name), pattern) << name;
+    }
+}
+
 TEST(StageTableTest, HoldsEveryStagesObstaclesInOrder)
 {
     const std::vector<StageObstacle> expected = ExpectedRows();
@@ -109,7 +122,7 @@ class StageBuildTest : public PlayFixture {};
 
 TEST_F(StageBuildTest, BuildsTheStagesRowsAsFreshObstaclesInTableOrder)
 {
-    Game.SceneState = 6;
+    Game.SceneState = playScene;
     Game.CurrentPlayScene = new PlayScene();
     PlayScene& scene = *Game.CurrentPlayScene;
     for (std::int32_t stage = 0; stage < stageCount; ++stage) {

@@ -4,6 +4,7 @@
 // stages; going back to the built-in stages restores all of it.
 #include "core/GameState.h"
 #include "core/ProgressFile.h"
+#include "core/SceneNumbers.h"
 #include "play/CGoal.h"
 #include "play/CObstacle.h"
 #include "play/PlayScene.h"
@@ -34,7 +35,7 @@ TEST_F(StagesInPlay, BuildTakesThePacksObstaclesAndTheCounterCountsItsStages)
 {
     LoadAssets();
     PlayStagePack(TwoStages());
-    ASSERT_EQ(Game.StagesInPlay, 2);
+    ASSERT_EQ(StageCountInPlay(), 2);
     Game.StartStage = 0;
     Game.CurrentPlayScene = new PlayScene();
     PlayScene& scene = *Game.CurrentPlayScene;
@@ -56,7 +57,7 @@ TEST_F(StagesInPlay, BuildTakesThePacksObstaclesAndTheCounterCountsItsStages)
     Game.PlayAlpha = 3;
     scene.goal->state = GoalState::Cleared;
     scene.goal->UpdatePlay();
-    EXPECT_EQ(Game.SceneState, 7);
+    EXPECT_EQ(Game.SceneState, createClearedScene);
     EXPECT_EQ(Game.CurrentStage, 0);
 }
 
@@ -66,25 +67,25 @@ TEST_F(StagesInPlay, ProgressIsThePacksOwnAndKeptWithinItsStages)
     WriteFileText("StageData.dat", "2048");   // the game's own: stage 9
     const std::shared_ptr<const StagePack> pack = TwoStages();
     PlayStagePack(pack);
-    EXPECT_EQ(Game.ProgressFile, pack->ProgressFileName());
+    EXPECT_EQ(ProgressFileInPlay(), pack->ProgressFileName());
 
-    ReadProgressFile();
+    ReadProgressFile(ProgressFileInPlay(), StageCountInPlay());
     EXPECT_FALSE(Game.ProgressFileFound);   // the game's file is not the pack's
     EXPECT_EQ(Game.StartStage, 0);
 
     WriteFileText(pack->ProgressFileName(), "2048");
-    ReadProgressFile();
+    ReadProgressFile(ProgressFileInPlay(), StageCountInPlay());
     EXPECT_TRUE(Game.ProgressFileFound);
     EXPECT_EQ(Game.StartStage, 1);          // within the pack's two stages
 
-    ASSERT_TRUE(WriteProgressFile(256));
+    ASSERT_TRUE(WriteProgressFile(ProgressFileInPlay(), ProgressOfStage(1)));
     EXPECT_EQ(ReadFileText(pack->ProgressFileName()), "256");
     EXPECT_EQ(ReadFileText("StageData.dat"), "2048");
 
     PlayStagePack(nullptr);
-    EXPECT_EQ(Game.StagesInPlay, 30);
-    EXPECT_EQ(Game.ProgressFile, "StageData.dat");
-    ReadProgressFile();
+    EXPECT_EQ(StageCountInPlay(), 30);
+    EXPECT_EQ(ProgressFileInPlay(), "StageData.dat");
+    ReadProgressFile(ProgressFileInPlay(), StageCountInPlay());
     EXPECT_EQ(Game.StartStage, 8);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/App.h"
+#include "core/AssetIndices.h"
 #include "core/GameState.h"
 #include "platform/PlatformBackend.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -107,8 +108,8 @@ protected:
     static void LoadTitleAssets()
     {
         for (int& image : Game.Images) image = LoadImageFile(Fixture("picture.png"));
-        Game.Models[0] = LoadModelFile(Fixture("chara.mqo"));
-        Game.Effects[0] = LoadSoundFile(Fixture("half-second.wav"), 3);
+        Game.Models[playerModel] = LoadModelFile(Fixture("chara.mqo"));
+        Game.Effects[keyPushEffect] = LoadSoundFile(Fixture("half-second.wav"), 3);
         Game.MusicTracks.clear();
         for (int n = 0; n < 4; ++n) Game.MusicTracks.push_back(LoadSoundFile(Fixture("half-second.wav"), 3));
     }

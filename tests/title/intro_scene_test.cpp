@@ -1,5 +1,7 @@
 // The rule screen: any key (Caps Lock excepted), pad input or click dismisses
 // it, even one already held when it comes up; then 85 frames of fade and play.
+#include "core/AssetIndices.h"
+#include "core/SceneNumbers.h"
 #include "title/IntroCamera.h"
 #include "title/IntroScene.h"
 #include "title/TitleTestFixture.h"
@@ -8,6 +10,12 @@ namespace {
 
 class IntroSceneTest : public TitleTestBase {
 protected:
+    void SetUp() override
+    {
+        TitleTestBase::SetUp();
+        Game.SceneState = introScene;   // as the switcher leaves it
+    }
+
     void Update(IntroScene& intro)
     {
         ClearDrawTarget();
@@ -86,13 +94,13 @@ TEST_F(IntroSceneTest, FadesOver85FramesThenStartsPlay)
     EXPECT_EQ(intro.alpha, 255);
     Hold(Click());
     for (int k = 1; k <= 85; ++k) {
-        ASSERT_EQ(Game.SceneState, 0);
+        ASSERT_EQ(Game.SceneState, introScene);
         Update(intro);
         ASSERT_EQ(intro.alpha, 255 - 3 * k);
         if (k == 1) Hold({});   // later input changes nothing
         if (k == 40) Hold(Key(KeyEnter));
     }
-    EXPECT_EQ(Game.SceneState, 5);
+    EXPECT_EQ(Game.SceneState, createPlayScene);
     intro.Release();
 }
 
@@ -102,13 +110,13 @@ TEST_F(IntroSceneTest, TheQuitRequestAloneDoesNotDismiss)
     IntroScene intro;
     for (int frame = 0; frame < 100; ++frame) Update(intro);
     EXPECT_FALSE(intro.dismissed);
-    EXPECT_EQ(Game.SceneState, 0);
+    EXPECT_EQ(Game.SceneState, introScene);
     intro.Release();
 }
 
 TEST_F(IntroSceneTest, DrawsTheRulePictureFullScreenWithItsCamera)
 {
-    Game.Images[2] = LoadImageFile(Fixture("picture.png"));
+    Game.Images[rulePicture] = LoadImageFile(Fixture("picture.png"));
     Game.IntroCameraPosition = {5, 5, 5};
     Game.IntroCameraTwist = 1.0f;
     IntroScene intro;
@@ -127,7 +135,7 @@ TEST_F(IntroSceneTest, DrawsTheRulePictureFullScreenWithItsCamera)
     EXPECT_EQ(calls[3].blendMode, BlendMode::Alpha);
     EXPECT_EQ(calls[3].blendValue, 252);
     EXPECT_EQ(calls[4].kind, CallKind::BlitStretched);
-    EXPECT_EQ(calls[4].handle, Game.Images[2]);
+    EXPECT_EQ(calls[4].handle, Game.Images[rulePicture]);
     EXPECT_EQ(calls[4].x1, 0);
     EXPECT_EQ(calls[4].y1, 0);
     EXPECT_EQ(calls[4].x2, 1280);

@@ -1,6 +1,7 @@
 // The title's characters: their jumps, throw-offs (never beyond 51), the walk
 // that moves appended characters in the same frame, and the flight into the
 // camera that sets the title leaving.
+#include "core/AssetIndices.h"
 #include "title/CTitleChara.h"
 #include "title/TitleCamera.h"
 #include "title/TitleTestFixture.h"
@@ -201,15 +202,15 @@ TEST_F(TitleCharaTest, ACharacterAlreadyAtItsAimStaysPut)
 
 TEST_F(TitleCharaTest, DrawPlacesTheModelForEveryCharacterInListOrder)
 {
-    Game.Models[0] = LoadModelFile(Fixture("chara.mqo"));
-    ASSERT_NE(Game.Models[0], -1);
+    Game.Models[playerModel] = LoadModelFile(Fixture("chara.mqo"));
+    ASSERT_NE(Game.Models[playerModel], -1);
     CTitleChara group;
     for (int frame = 0; frame < 300; ++frame) group.Update();
     group.Draw();
     const auto draws = backend->CurrentFrame().Calls(CallKind::ModelDraw);
     ASSERT_EQ(draws.size(), group.charas.size());
     for (std::size_t i = 0; i < draws.size(); ++i) {
-        EXPECT_EQ(draws[i].handle, Game.Models[0]);
+        EXPECT_EQ(draws[i].handle, Game.Models[playerModel]);
         EXPECT_EQ(draws[i].modelPosition.x, group.charas[i]->position.x);
         EXPECT_EQ(draws[i].modelPosition.y, group.charas[i]->position.y);
         EXPECT_EQ(draws[i].modelRotation.y, group.charas[i]->rotation.y);

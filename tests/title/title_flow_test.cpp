@@ -1,6 +1,7 @@
 // The way in, through the real App: loading, the title's menu read from the
 // progress file, the choice of New Start or Continue, the rule screen, and the
 // stage play starts from.
+#include "core/SceneNumbers.h"
 #include "title/TitleTestFixture.h"
 #include "tools/sim/Simulation.h"
 
@@ -60,7 +61,7 @@ TEST_P(TitleFlowTest, TheMenuChoiceDecidesTheStartStage)
     const ChoiceCase& c = GetParam();
     if (c.progressFile) WriteFile("StageData.dat", *c.progressFile);
     App app;
-    ASSERT_TRUE(RunUntil(app, 2, 2));
+    ASSERT_TRUE(RunUntil(app, titleScene, 2));
     EXPECT_EQ(Game.ProgressFileFound, c.progressFile.has_value());
 
     Hold(c.menuInput);
@@ -77,16 +78,16 @@ TEST_P(TitleFlowTest, TheMenuChoiceDecidesTheStartStage)
     Frame(app);
     EXPECT_TRUE(Game.TitleDecided);
     Hold({});
-    ASSERT_TRUE(RunUntil(app, 4, 400));
+    ASSERT_TRUE(RunUntil(app, introScene, 400));
     Frame(app);
-    EXPECT_EQ(Game.SceneState, 4);   // nothing held: the rule screen stays
+    EXPECT_EQ(Game.SceneState, introScene);   // nothing held: the rule screen stays
 
     Hold(Held(KeySpace));
     Frame(app);
     Hold({});
-    ASSERT_TRUE(RunUntil(app, 5, 100));
+    ASSERT_TRUE(RunUntil(app, createPlayScene, 100));
     Frame(app);
-    EXPECT_EQ(Game.SceneState, 6);
+    EXPECT_EQ(Game.SceneState, playScene);
     // New Start takes effect as play is created, not at the choice.
     EXPECT_EQ(Game.StartStage, c.startStage);
     EXPECT_EQ(Game.CurrentStage, c.startStage);
@@ -104,20 +105,20 @@ using TitleToIntroTest = TitleFlowTest;
 TEST_F(TitleToIntroTest, EnterHeldFromTheConfirmDismissesTheRuleScreenAtOnce)
 {
     App app;
-    ASSERT_TRUE(RunUntil(app, 2, 2));
+    ASSERT_TRUE(RunUntil(app, titleScene, 2));
     Hold(Held(KeyEnter));
-    ASSERT_TRUE(RunUntil(app, 3, 400));
+    ASSERT_TRUE(RunUntil(app, createIntroScene, 400));
     EXPECT_EQ(Game.MusicVolume, -20);   // the title's fade took the music down
     Frame(app);                          // create intro: the title's release restores it
     EXPECT_EQ(Game.MusicVolume, 150);
     EXPECT_EQ(backend->LastFrame().DrawCount(), 0);
     int introFrames = 0;
-    while (Game.SceneState == 4 && introFrames < 200) {
+    while (Game.SceneState == introScene && introFrames < 200) {
         Frame(app);
         ++introFrames;
     }
     EXPECT_EQ(introFrames, 85);
-    EXPECT_EQ(Game.SceneState, 5);
+    EXPECT_EQ(Game.SceneState, createPlayScene);
 }
 
 // Loading, the random throw-offs, the menu and the rule screen: two runs of

@@ -1,6 +1,8 @@
 // The title scene: its fade-in, the menu confirm, the flight that leads to the
 // fade-out towards the rule screen, the quit fade, the model opacity, what one
 // frame draws, and its music.
+#include "core/AssetIndices.h"
+#include "core/SceneNumbers.h"
 #include "title/CContinued.h"
 #include "title/CNewStart.h"
 #include "title/CTitleChara.h"
@@ -17,10 +19,11 @@ protected:
     {
         TitleTestBase::SetUp();
         LoadTitleAssets();
+        Game.SceneState = titleScene;   // as the switcher leaves it
     }
 
     // Model calls are recorded only for a model that loaded.
-    static bool ModelLoaded() { return Game.Models[0] != -1; }
+    static bool ModelLoaded() { return Game.Models[playerModel] != -1; }
 
     // One title frame as the switcher runs it; confirmHeld is this frame's count.
     void Update(TitleScene& title, int confirmHeld = 0)
@@ -144,14 +147,14 @@ TEST_F(TitleSceneTest, TimelineFromConfirmToTheRuleScreen)
     EXPECT_EQ(title.alpha, 255);
     EXPECT_EQ(Game.MusicVolume, 150);
 
-    // The fade-out starts on the next update: 85 frames to scene 3.
+    // The fade-out starts on the next update: 85 frames to the intro.
     for (int k = 1; k <= 85; ++k) {
-        ASSERT_EQ(Game.SceneState, 0) << "frame " << k;
+        ASSERT_EQ(Game.SceneState, titleScene) << "frame " << k;
         Update(title);
         ASSERT_EQ(title.alpha, 255 - 3 * k);
         ASSERT_EQ(Game.MusicVolume, 150 - 2 * k);
     }
-    EXPECT_EQ(Game.SceneState, 3);
+    EXPECT_EQ(Game.SceneState, createIntroScene);
     EXPECT_EQ(Game.MusicVolume, -20);
     EXPECT_TRUE(Game.TitleLeaving);
     // While fading out the model opacity falls again from 1.
@@ -168,15 +171,15 @@ TEST_F(TitleSceneTest, QuitAndLeavingFadesTogetherTakeSixAndQuitWins)
     Game.TitleLeaving = true;
     Game.QuitRequested = true;
     int frames = 0;
-    while (Game.SceneState == 0 && frames < 200) {
+    while (Game.SceneState == titleScene && frames < 200) {
         Update(title);
         ++frames;
-        if (Game.SceneState == 0) {
+        if (Game.SceneState == titleScene) {
             ASSERT_EQ(title.alpha, 255 - 6 * frames);
         }
     }
     EXPECT_EQ(frames, 43);
-    EXPECT_EQ(Game.SceneState, 11);
+    EXPECT_EQ(Game.SceneState, closingScene);
     title.Release();
 }
 
@@ -187,11 +190,11 @@ TEST_F(TitleSceneTest, QuitDuringFadeInStillFadesOutToClosing)
     ASSERT_EQ(title.alpha, 60);
     Game.QuitRequested = true;
     for (int k = 1; k <= 20; ++k) {
-        ASSERT_EQ(Game.SceneState, 0);
+        ASSERT_EQ(Game.SceneState, titleScene);
         Update(title);
         ASSERT_EQ(title.alpha, 60 - 3 * k);
     }
-    EXPECT_EQ(Game.SceneState, 11);
+    EXPECT_EQ(Game.SceneState, closingScene);
     title.Release();
 }
 
@@ -200,7 +203,7 @@ TEST_F(TitleSceneTest, QuitOnTheFirstUpdateClosesAtOnce)
     Game.QuitRequested = true;
     TitleScene title;
     Update(title);
-    EXPECT_EQ(Game.SceneState, 11);
+    EXPECT_EQ(Game.SceneState, closingScene);
     title.Release();
 }
 
@@ -230,7 +233,7 @@ TEST_F(TitleSceneTest, OneFrameDrawsTitleCharactersAndCaptionsInOrder)
     EXPECT_EQ(calls[2].vector.z, -500.0f);
     EXPECT_EQ(calls[4].blendMode, BlendMode::Alpha);
     EXPECT_EQ(calls[4].blendValue, 93);
-    EXPECT_EQ(calls[5].handle, Game.Images[1]);
+    EXPECT_EQ(calls[5].handle, Game.Images[titlePicture]);
     EXPECT_EQ(calls[5].x2, 1280);
     EXPECT_EQ(calls[5].y2, 720);
     EXPECT_EQ(calls[6].blendMode, BlendMode::None);
@@ -238,14 +241,14 @@ TEST_F(TitleSceneTest, OneFrameDrawsTitleCharactersAndCaptionsInOrder)
     const std::size_t captions = 7 + 5 * characters;
     const auto& newStart = calls[captions + 1];
     EXPECT_EQ(calls[captions].blendValue, 255);
-    EXPECT_EQ(newStart.handle, Game.Images[3]);
+    EXPECT_EQ(newStart.handle, Game.Images[newStartPicture]);
     EXPECT_EQ(newStart.vector.y, -100.0f);
     EXPECT_EQ(newStart.width, 500.0f);
     EXPECT_EQ(newStart.anchorX, 0.5f);
     EXPECT_EQ(newStart.anchorY, 0.5f);
     const auto& continued = calls[captions + 4];
     EXPECT_EQ(calls[captions + 3].blendValue, 50);
-    EXPECT_EQ(continued.handle, Game.Images[4]);
+    EXPECT_EQ(continued.handle, Game.Images[continuedPicture]);
     EXPECT_EQ(continued.vector.y, -200.0f);
     EXPECT_EQ(continued.width, 300.0f);
     PresentFrame();
@@ -254,7 +257,7 @@ TEST_F(TitleSceneTest, OneFrameDrawsTitleCharactersAndCaptionsInOrder)
 
 TEST_F(TitleSceneTest, MusicLoopsAtTheMusicVolumeAndStopsOnRelease)
 {
-    const int music = Game.MusicTracks[1];
+    const int music = Game.MusicTracks[titleTrack];
     ASSERT_NE(music, -1);
 
     auto* title = new TitleScene();

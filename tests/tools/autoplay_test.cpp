@@ -2,6 +2,7 @@
 // thirty stages, a free-play attempt, and ends the game at the staff screen;
 // the script it records replays to the very same trace. Also a run over two
 // stages from Continue, and a run cut short, which must fail loudly.
+#include "core/SceneNumbers.h"
 #include "support/SimulatorRun.h"
 #include "support/TestWorld.h"
 
@@ -39,13 +40,13 @@ TraceSummary Summarise(const std::string& trace)
         const long scene = NumberAfter(line, "scene");
         const std::size_t goal = line.find("\"goal\":{");
         const long goalState = goal == std::string::npos ? 0 : NumberAfter(line, "state", goal);
-        if (scene == 6 && summary.firstStagePlayed < 0) summary.firstStagePlayed = NumberAfter(line, "stage");
+        if (scene == playScene && summary.firstStagePlayed < 0) summary.firstStagePlayed = NumberAfter(line, "stage");
         // A goal turning Cleared (4). On the frame the clear fade ends the
         // piece, still on the goal, clears the reset goal once more: that is
         // no new clear.
         if (goalState == 4 && lastGoal != 4) {
-            if (scene == 6) summary.stagesCleared.insert(static_cast<int>(NumberAfter(line, "stage")));
-            if (scene == 10) ++summary.freePlayClears;
+            if (scene == playScene) summary.stagesCleared.insert(static_cast<int>(NumberAfter(line, "stage")));
+            if (scene == freePlayScene) ++summary.freePlayClears;
         }
         lastGoal = goalState;
         summary.ended = line.find("\"exit\":true") != std::string::npos;

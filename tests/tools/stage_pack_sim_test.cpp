@@ -2,6 +2,7 @@
 // through to the all-stages-cleared scene with its progress kept apart from
 // the game's; --prove on a pack with one winnable and one impossible stage;
 // --check on its proofs, before and after an edit; a broken pack refused.
+#include "core/SceneNumbers.h"
 #include "support/SimulatorRun.h"
 #include "support/TestWorld.h"
 
@@ -50,14 +51,14 @@ TEST_F(StagePackSimulator, TwoStagePackPlaysToTheClearedSceneWithItsOwnProgress)
     // The stages played are the pack's two, then the all-stages-cleared scene.
     std::istringstream trace(ReadFileText("t.txt"));
     long lastStagePlayed = -1;
-    bool clearedScene = false;
+    bool clearedSceneSeen = false;
     for (std::string line; std::getline(trace, line);) {
         const long scene = NumberAfter(line, "scene");
-        if (scene == 6) lastStagePlayed = std::max(lastStagePlayed, NumberAfter(line, "stage"));
-        if (scene == 8) clearedScene = true;
+        if (scene == playScene) lastStagePlayed = std::max(lastStagePlayed, NumberAfter(line, "stage"));
+        if (scene == clearedScene) clearedSceneSeen = true;
     }
     EXPECT_EQ(lastStagePlayed, 1);
-    EXPECT_TRUE(clearedScene);
+    EXPECT_TRUE(clearedSceneSeen);
 
     // The game's save is untouched; the pack's is beside it.
     EXPECT_EQ(ReadFileText("StageData.dat"), "1024");

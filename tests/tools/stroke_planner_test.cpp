@@ -1,6 +1,7 @@
 // The autoplayer's stroke planner: the pieces it predicts are the pieces the
 // game's rail head lays for the same stick values, and its strokes keep clear
 // of the obstacles they are planned round, or it finds none.
+#include "core/SceneNumbers.h"
 #include "support/TestWorld.h"
 #include "play/CGoal.h"
 #include "play/CObstacle.h"
@@ -104,7 +105,7 @@ class PlannerAgainstTheGame : public HeadlessTest {};
 
 TEST_F(PlannerAgainstTheGame, TheHeadLaysThePredictedPiecesAndArrivesOnTheLastFrame)
 {
-    Game.SceneState = 6;
+    Game.SceneState = playScene;
     Game.CurrentPlayScene = new PlayScene();
     Game.CurrentPlayScene->BuildStage();
     CGoal& goal = *Game.CurrentPlayScene->goal;

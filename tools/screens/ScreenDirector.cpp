@@ -2,6 +2,7 @@
 
 #include "afterplay/FreePlayScene.h"
 #include "core/GameState.h"
+#include "core/SceneNumbers.h"
 #include "play/PlayScene.h"
 #include "tools/screens/CaptureBackend.h"
 
@@ -45,7 +46,7 @@ bool ScreenDirector::AfterFrame()
         sceneFrames = 0;
     }
     // In play, every attempt at the stage starts the stroke afresh.
-    if (scene == 6 && Game.CurrentPlayScene && Game.CurrentPlayScene->player != attempt) {
+    if (scene == playScene && Game.CurrentPlayScene && Game.CurrentPlayScene->player != attempt) {
         attempt = Game.CurrentPlayScene->player;
         sceneFrames = 0;
     }

@@ -2,8 +2,10 @@
 // and saves a picture of each into FOLDER (see ScreenDirector). It runs in a
 // scratch directory, so the player's own progress file is never touched.
 #include "core/GameState.h"
+#include "core/ProgressFile.h"
 #include "app/ProgramEntry.h"
 #include "platform/sdl/SdlBackend.h"
+#include "play/StageTable.h"
 #include "tools/screens/CaptureBackend.h"
 #include "tools/screens/ScreenDirector.h"
 
@@ -30,7 +32,7 @@ int main(int argc, char** argv)
     fs::create_directories(scratch);
     fs::create_directory_symlink(data, scratch / "data");
     fs::current_path(scratch);
-    std::ofstream(ProgressFileName, std::ios::binary) << 29 * 256;   // the last stage
+    std::ofstream(ProgressFileName, std::ios::binary) << ProgressOfStage(stageCount - 1);   // the last stage
 
     auto* backend = new CaptureBackend(std::make_unique<SdlBackend>());
     PlatformUseBackend(std::unique_ptr<PlatformBackend>(backend));

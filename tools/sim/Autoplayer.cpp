@@ -3,6 +3,8 @@
 #include "afterplay/FreePlayScene.h"
 #include "GameVersion.h"
 #include "core/GameState.h"
+#include "core/ProgressFile.h"
+#include "core/SceneNumbers.h"
 #include "platform/TerminationWatch.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/replay/RecordHeader.h"
@@ -26,15 +28,6 @@
 #include <sstream>
 
 namespace {
-
-constexpr int stageFactor = 256;            // the progress file holds stage x 256
-
-// Scene numbers the autoplayer acts in.
-constexpr int titleScene = 2;
-constexpr int introScene = 4;
-constexpr int playScene = 6;
-constexpr int clearedScene = 8;
-constexpr int freePlayScene = 10;
 
 // The search's budget for one attempt at a stage: how far ahead the obstacles
 // are forecast (a first, short look, then a long one) and how many candidates
@@ -151,7 +144,7 @@ int Autoplayer::Run(std::ostream* trace)
     // The progress file the title reads: Continue then starts at the first
     // stage asked for, and every run starts from the same files.
     const int startStage = resumeText ? resume.firstStage : options.firstStage;
-    if (!PutProgressFile(options.dir, options.progressFile, std::to_string(startStage * stageFactor), failure)) return 2;
+    if (!PutProgressFile(options.dir, options.progressFile, std::to_string(ProgressOfStage(startStage)), failure)) return 2;
 
     started = std::chrono::steady_clock::now();
     std::optional<TraceWriter> writer;
@@ -649,7 +642,7 @@ std::string Autoplayer::RecordText() const
     header.version = GameVersion;
     header.seed = options.seed;
     header.progressGiven = true;
-    header.progress = std::to_string(options.firstStage * stageFactor);
+    header.progress = std::to_string(ProgressOfStage(options.firstStage));
     header.loadingFrames = loadingFrames;
     std::ostringstream text;
     text << "# The input velorin-sim --autoplay "

@@ -2,6 +2,7 @@
 
 #include "afterplay/FreePlayScene.h"
 #include "core/GameState.h"
+#include "core/SceneNumbers.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "play/CGoal.h"
 #include "play/CObstacle.h"
@@ -39,9 +40,9 @@ struct SceneObjects {
 
 SceneObjects RunningObjects()
 {
-    if (Game.SceneState == 6 && Game.CurrentPlayScene)
+    if (Game.SceneState == playScene && Game.CurrentPlayScene)
         return {Game.CurrentPlayScene->player, Game.CurrentPlayScene->goal, Game.CurrentPlayScene->field};
-    if (Game.SceneState == 10 && Game.CurrentFreePlayScene)
+    if (Game.SceneState == freePlayScene && Game.CurrentFreePlayScene)
         return {Game.CurrentFreePlayScene->player, Game.CurrentFreePlayScene->goal, nullptr};
     return {};
 }

@@ -4,6 +4,7 @@
 // record plays through to the all-stages-cleared scene.
 #include "app/desktop/GameLauncher.h"
 #include "core/GameState.h"
+#include "core/SceneNumbers.h"
 #include "platform/headless/InputScript.h"
 #include "platform/replay/InputRecorder.h"
 #include "platform/replay/InputReplayer.h"
@@ -246,7 +247,7 @@ TEST_F(InputRecordWindow, AnAutoplayRecordPlaysBackToTheAllStagesClearedScene)
     std::int64_t frames = 0;
     std::string error;
     const int status = LaunchGame(options, [&] {
-        cleared = cleared || Game.SceneState == 8;
+        cleared = cleared || Game.SceneState == clearedScene;
         return !cleared && ++frames < 5000;
     }, error);
     ASSERT_EQ(status, 0) << error;
