@@ -3,7 +3,6 @@
 // editor.js) from the game's own names, so the page never types them again:
 //   velorin-editor-patterns FILE
 // Built and run by the page's build (node runs it), not shipped.
-#include "play/CObstacle.h"
 #include "play/PatternNames.h"
 
 #include <cstdint>
@@ -36,8 +35,8 @@ std::string Quoted(const std::string& text)
 std::string NameArray()
 {
     std::string array = "[";
-    for (std::int32_t pattern = ObstaclePattern::Grow; pattern <= ObstaclePattern::Bounce; ++pattern) {
-        if (pattern != ObstaclePattern::Grow) array += ", ";
+    for (std::int32_t pattern = 0; pattern < PatternCount(); ++pattern) {
+        if (pattern != 0) array += ", ";
         array += Quoted(PatternName(pattern));
     }
     return array + "]";
