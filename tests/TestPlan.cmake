@@ -23,22 +23,22 @@ set(VELORIN_TESTS_ON_WINDOWS_TOO tools/private_folder_test.cpp)
 # name: the first row that matches gives them. Labels are separated by commas;
 # a turn is a resource only one test holds at a time (display: the shared X
 # display; chromium: the browser). "-" is none.
-#   program               test name (regex)                  labels         turn
+#   program               test name (regex)                      labels         turn
 set(VELORIN_TEST_TABLE
-  velorin_tests           "^Autoplay\\."                     autoplay       -
-  velorin_tests           "^(GameStart|GameRecordRefusal)"   -              display
-  velorin_tests           "."                                -              -
-  velorin_gui_tests       "."                                gui            display
-  velorin_dist_tests      "^InstalledGame\\."                gui,package    display
-  velorin_dist_tests      "SessionEnd"                       gui            display
-  velorin_dist_tests      "."                                package        -
-  velorin_windows_tests   "."                                windows        display
-  lane                    "^web\\."                          web            chromium
-  lane                    "^sanitize\\."                     sanitize       -
-  lane                    "^windows\\."                      windows        -
-  lane                    "^package\\."                      package        -
-  lane                    "^autoplay\\."                     autoplay       -
-  lane                    "^build\\."                        -              -
+  velorin_tests           "^Autoplay\\."                         autoplay       -
+  velorin_tests           "(^|/)(GameStart|GameRecordRefusal)"   -              display
+  velorin_tests           "."                                    -              -
+  velorin_gui_tests       "."                                    gui            display
+  velorin_dist_tests      "^InstalledGame\\."                    gui,package    display
+  velorin_dist_tests      "SessionEnd"                           gui            display
+  velorin_dist_tests      "."                                    package        -
+  velorin_windows_tests   "."                                    windows        display
+  lane                    "^web\\."                              web            chromium
+  lane                    "^sanitize\\."                         sanitize       -
+  lane                    "^windows\\."                          windows        -
+  lane                    "^package\\."                          package        -
+  lane                    "^autoplay\\."                         autoplay       -
+  lane                    "^build\\."                            -              -
 )
 
 # The labels and turn of TEST run by PROGRAM, into OUT_LABELS and OUT_TURN.

@@ -1,7 +1,7 @@
 # The zip the players download (target windows-zip), made in the build folder:
 # Velorin-<version>-windows-x64.zip holding one folder, Velorin/, with
 # velorin.exe, the SDL DLLs, data/, the font the game draws its text with,
-# README.txt and the licences. Included from platform/windows/WindowsBuild.cmake.
+# README.txt and the licences. Included from CMakeLists.txt in the Windows build.
 set(VELORIN_ZIP ${CMAKE_BINARY_DIR}/Velorin-${PROJECT_VERSION}-windows-x64.zip)
 set(VELORIN_FONT /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf)
 set(VELORIN_FONT_LICENCE /usr/share/doc/fonts-ipafont-gothic/copyright)

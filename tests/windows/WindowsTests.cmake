@@ -46,4 +46,6 @@ target_compile_definitions(velorin_windows_tests PRIVATE VELORIN_SOURCE_DIR="${C
   VELORIN_WINDOWS_DIR="${VELORIN_WINDOWS_DIR}" VELORIN_VERSION="${PROJECT_VERSION}" VELORIN_CMAKE="${CMAKE_COMMAND}")
 gtest_discover_tests(velorin_windows_tests WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
   TEST_PREFIX windows. PROPERTIES TIMEOUT 600
-  FIXTURES_REQUIRED "windows_built;windows_prefix")
+  # One fixture: a list does not survive gtest_discover_tests' PROPERTIES, and
+  # the prefix is made once the build is there.
+  FIXTURES_REQUIRED windows_prefix)
