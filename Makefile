@@ -101,13 +101,13 @@ test: deps web-deps windows-deps
 	fi
 
 # The quick lane of the edit-test loop: the logic tests, built with the
-# sanitizers, in as many shards as there are cores, beside the seed-1
-# whole-game autoplay checked against its kept trace. No window, no browser,
-# no Windows: `make test` runs those.
+# sanitizers, in their shards side by side, and the seed-1 whole-game autoplay
+# checked against its kept trace. No window, no browser, no Windows: `make
+# test` runs those.
 check: deps
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target velorin_tests velorin-sim
-	@./tests/check $(BUILD_DIR) $(JOBS)
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -R '^(logic\.[0-9]+|autoplay\.seed-1)$$'
 
 # The game for Windows, cross-built: build-windows/ holds velorin.exe,
 # velorin-sim.exe and Velorin-<version>-windows-x64.zip. The SDL libraries are

@@ -1,5 +1,6 @@
-# The tests, said once: which program each test file goes into, and every
-# test's labels and the shared display or browser it takes in turn.
+# The tests, said once: which program each test file goes into, how the logic
+# tests run, and every test's labels and the shared display or browser it
+# takes in turn.
 #
 # A test file is tests/**/*_test.cpp. It goes into
 #   velorin_gui_tests   under one of VELORIN_GUI_TEST_FOLDERS (a real window);
@@ -19,15 +20,23 @@ set(VELORIN_TESTS_OFF_WINDOWS
 # Of those, what Windows runs after all: the simulator's private folder.
 set(VELORIN_TESTS_ON_WINDOWS_TOO tools/private_folder_test.cpp)
 
+# The logic tests run as a few CTest tests, not one a test: each shard runs
+# the program once, on its share of the tests (GoogleTest's sharding), but for
+# the suites that run apart, each in a test of its own: the whole-game
+# autoplay runs, and the suites that open the game's window (they take the
+# display in turn). `build/velorin_tests --gtest_filter=...` runs any one test.
+set(VELORIN_LOGIC_SHARDS 4)
+#   test                     its suites (a GoogleTest filter)
+set(VELORIN_LOGIC_APART
+  autoplay.whole-game        "Autoplay.*"
+  logic.window               "*GameStart*:*GameRecordRefusal*")
+
 # Labels and turns, by the program (or lane) that runs a test and the test's
 # name: the first row that matches gives them. Labels are separated by commas;
 # a turn is a resource only one test holds at a time (display: the shared X
 # display; chromium: the browser). "-" is none.
 #   program               test name (regex)                      labels         turn
 set(VELORIN_TEST_TABLE
-  velorin_tests           "^Autoplay\\."                         autoplay       -
-  velorin_tests           "(^|/)(GameStart|GameRecordRefusal)"   -              display
-  velorin_tests           "."                                    -              -
   velorin_gui_tests       "."                                    gui            display
   velorin_dist_tests      "^InstalledGame\\."                    gui,package    display
   velorin_dist_tests      "SessionEnd"                           gui            display
@@ -38,6 +47,8 @@ set(VELORIN_TEST_TABLE
   lane                    "^windows\\."                          windows        -
   lane                    "^package\\."                          package        -
   lane                    "^autoplay\\."                         autoplay       -
+  lane                    "^logic\\.window$"                     -              display
+  lane                    "^logic\\."                            -              -
   lane                    "^build\\."                            -              -
 )
 
@@ -72,6 +83,24 @@ function(velorin_label_tests program)
     if(turn)
       set_tests_properties("${test}" PROPERTIES RESOURCE_LOCK ${turn})
     endif()
+  endforeach()
+endfunction()
+
+# The logic tests of TARGET as CTest tests: the shards and the suites apart.
+function(velorin_logic_tests target source_dir)
+  set(apart_filters)
+  set(rows ${VELORIN_LOGIC_APART})
+  while(rows)
+    list(POP_FRONT rows name filter)
+    add_test(NAME ${name} COMMAND ${target} --gtest_filter=${filter} WORKING_DIRECTORY ${source_dir})
+    list(APPEND apart_filters ${filter})
+  endwhile()
+  list(JOIN apart_filters ":" apart)
+  math(EXPR last "${VELORIN_LOGIC_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME logic.${shard} COMMAND ${target} --gtest_filter=-${apart} WORKING_DIRECTORY ${source_dir})
+    set_tests_properties(logic.${shard} PROPERTIES
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${VELORIN_LOGIC_SHARDS};GTEST_SHARD_INDEX=${shard}")
   endforeach()
 endfunction()
 
