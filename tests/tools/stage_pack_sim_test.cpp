@@ -145,15 +145,26 @@ TEST_F(StagePackSimulator, CheckEndsInBoundedTimeAndSaysWhyAProofFails)
     }
 }
 
-// Proves pack.txt in the background and, once the first stage's line is out,
-// writes `edit` over it, as an author saving in an editor would.
-SimulatorRun ProveWhileEditing(const std::string& edit)
+// Proves `original` (three stages) as pack.txt in the background and, once
+// the first stage's line is out, writes `edit` over it, as an author saving in
+// an editor would. The prover is stopped while the edit is written; if its last
+// stage's line was already out by then, it may have read the pack again
+// before the edit, so the run is tried again (a loaded machine can be that slow).
+SimulatorRun ProveWhileEditing(const std::string& original, const std::string& edit)
 {
     WriteFileText("edit.txt", edit);
-    return RunProgramFile("sh -c '\"$0\" --prove pack.txt & run=$!; "
-                          "while ! grep -q \"^stage 1:\" out.txt; do sleep 0.05; done; "
-                          "cp edit.txt pack.txt; wait $run' \"" + std::string(VELORIN_SIM) + "\"",
-                          "");
+    SimulatorRun run;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        WriteFileText("pack.txt", original);
+        std::filesystem::remove("pack-proven.txt");
+        run = RunProgramFile("sh -c '\"$0\" --prove pack.txt & run=$!; "
+                             "while ! grep -q \"^stage 1:\" out.txt; do sleep 0.05; done; kill -STOP $run; "
+                             "if grep -q \"^stage 3:\" out.txt; then echo edited-too-late >&2; fi; "
+                             "cp edit.txt pack.txt; kill -CONT $run; wait $run' \"" + std::string(VELORIN_SIM) + "\"",
+                             "");
+        if (run.err.find("edited-too-late") == std::string::npos) break;
+    }
+    return run;
 }
 
 TEST_F(StagePackSimulator, AnEditSavedWhileProvingIsKept)
@@ -161,18 +172,16 @@ TEST_F(StagePackSimulator, AnEditSavedWhileProvingIsKept)
     const std::string stages = packHead + easyStage + "stage\nGrow 0 -250\nstage\nRise 200 0\n";
 
     // Only its words changed: the proofs go into the text as it is now.
-    WriteFileText("pack.txt", stages);
     const std::string reworded = "# reworded while proving\n" + stages;
-    const SimulatorRun merged = ProveWhileEditing(reworded);
+    const SimulatorRun merged = ProveWhileEditing(stages, reworded);
     EXPECT_EQ(merged.status, 0) << merged.out << merged.err;
     EXPECT_NE(merged.out.find("3 of 3 stages proven; the proofs are in 'pack.txt'\n"), std::string::npos) << merged.out;
     EXPECT_EQ(ReadFileText("pack.txt").rfind(reworded + "\nproof 1 ", 0), 0u);
     EXPECT_EQ(RunSimulatorProgram("--check pack.txt").status, 0);
 
     // Its stages changed: the pack stays as edited, the proofs go beside it.
-    WriteFileText("pack.txt", stages);
     const std::string restaged = packHead + easyStage;
-    const SimulatorRun beside = ProveWhileEditing(restaged);
+    const SimulatorRun beside = ProveWhileEditing(stages, restaged);
     EXPECT_EQ(beside.status, 1) << beside.out << beside.err;
     EXPECT_NE(beside.out.find("3 of 3 stages proven; the proofs are in 'pack-proven.txt' ('pack.txt' was left as it is: "
                               "its stages were changed while it was being proven)\n"),
