@@ -220,14 +220,17 @@ mergeInto(LibraryManager.library, {
 
   // Returns to the browser once: until its next animation frame (mode 0), or
   // only until the queued tasks have run (mode 1), when the game is behind.
+  // The stage editor's preview may be paused (window.velorinEditor.paused),
+  // then let on by a frame at a time (steps): paused, it waits on animation
+  // frames whatever its pace, since a game behind on a slow machine would
+  // otherwise run on through its task queue.
   velorin_wait__deps: ['$Velorin'],
   velorin_wait: function(mode) {
     return Asyncify.handleAsync(function() {
       return new Promise(function(resume) {
-        if (mode === 0) {
+        const editor = window.velorinEditor;
+        if (mode === 0 || (editor && editor.paused)) {
           requestAnimationFrame(function frame() {
-            // The stage editor's preview may be paused (window.velorinEditor.paused),
-            // then let on by a frame at a time (steps).
             const editor = window.velorinEditor;
             if (editor && editor.paused && !(editor.steps > 0)) {
               requestAnimationFrame(frame);
