@@ -2,6 +2,7 @@
 #include "app/GameFolders.h"
 #include "app/desktop/GameLauncher.h"
 #include "app/GameOptions.h"
+#include "app/SettingsFile.h"
 #include "app/StagePackFile.h"
 #include "core/GameState.h"
 #include "platform/ProcessEnvironment.h"
@@ -53,6 +54,14 @@ int main(int argc, char** argv)
     Game.DataFolder = folders->data;
     Game.SaveFolder = folders->save;
     Game.TextLanguage = options->language.value_or(SystemLanguage());
+
+    // The player's settings file is read so that a mistake in it is said at
+    // once; the game does not use the settings yet.
+    SettingsFile settingsFile(SettingsFile::PathFor(SettingsEnvironment::OfThisProcess()),
+                              KeptFiles(Game.SaveFolder, Game.DataFolder));
+    Settings settings;
+    settingsFile.Read(settings);
+    for (const std::string& problem : settingsFile.TakeProblems()) std::fprintf(stderr, "velorin: %s\n", problem.c_str());
 
     const int status = LaunchGame(*options, {}, error);
     // The game itself says why when it ends with a status of its own.
