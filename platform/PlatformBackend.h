@@ -5,6 +5,7 @@
 // this header: only entry points, backends and tests include it.
 #pragma once
 
+#include "platform/PlayerVolumes.h"
 #include "platform/platform.h"
 
 #include <cstdint>
@@ -76,6 +77,8 @@ public:
     virtual void SoundStop(int sound) = 0;
     virtual int SoundIsPlaying(int sound) = 0;
     virtual void SoundVolume(int volume, int sound) = 0;
+    // The player's volumes, on top of every SoundVolume: not a game call.
+    virtual void SetPlayerVolumes(const PlayerVolumes& volumes) = 0;
 
     // loading: a backend whose loads are done when they return has nothing to wait for
     virtual int AwaitLoad(int handle) { return handle; }

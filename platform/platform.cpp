@@ -42,6 +42,11 @@ std::uint64_t SeedFromClock()
     return static_cast<std::uint64_t>(now) ^ (static_cast<std::uint64_t>(tick) << 17);
 }
 
+void PlatformSetPlayerVolumes(const PlayerVolumes& volumes)
+{
+    if (backend) backend->SetPlayerVolumes(volumes);
+}
+
 // ---------------------------------------------------------------- session
 
 void SetSessionLostHandler(SessionLostHandler handler)

@@ -151,6 +151,21 @@ std::optional<SoundInfo> HeadlessBackend::Sound(int sound) const
     return sounds[index].info;
 }
 
+PlayerVolumes HeadlessBackend::CurrentPlayerVolumes() const
+{
+    std::lock_guard lock(mutex);
+    return playerVolumes;
+}
+
+std::optional<int> HeadlessBackend::HeardLevel(int sound) const
+{
+    std::lock_guard lock(mutex);
+    const int index = sound - soundBase;
+    if (index < 0 || index >= static_cast<int>(sounds.size())) return std::nullopt;
+    const SoundInfo& info = sounds[index].info;
+    return PlayerMixerLevel(info.volume, playerVolumes, info.streamed ? SoundKind::Music : SoundKind::Effect);
+}
+
 std::optional<int> HeadlessBackend::ImageSize(int image, int* height) const
 {
     std::lock_guard lock(mutex);
@@ -686,6 +701,12 @@ void HeadlessBackend::SoundVolume(int volume, int sound)
     std::lock_guard lock(mutex);
     SoundSlot* slot = FindSound(sound);
     if (slot) slot->info.volume = volume;
+}
+
+void HeadlessBackend::SetPlayerVolumes(const PlayerVolumes& volumes)
+{
+    std::lock_guard lock(mutex);
+    playerVolumes = volumes;
 }
 
 // ---------------------------------------------------------------- threads

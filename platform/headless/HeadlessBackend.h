@@ -90,7 +90,11 @@ public:
     const FrameRecord& CurrentFrame() const;         // recorded since the last PresentFrame
     const FrameRecord& LastFrame() const;            // the frame the last PresentFrame showed
     bool SoundPlaying(int sound) const;              // SoundIsPlaying without a call
-    std::optional<SoundInfo> Sound(int sound) const;
+    std::optional<SoundInfo> Sound(int sound) const;  // its volume is the game's alone
+    PlayerVolumes CurrentPlayerVolumes() const;       // the last SetPlayerVolumes
+    // The mixer level the sound is heard at: the game's volume under the
+    // player's (PlayerMixerLevel), as the window's mixer sets it.
+    std::optional<int> HeardLevel(int sound) const;
     std::optional<int> ImageSize(int image, int* height) const;  // width (and height)
     int ModelFrameCount(int model) const;            // 0 for an unknown handle
     ModelBlend ModelFrameBlendOf(int model, int frame) const;
@@ -151,6 +155,7 @@ public:
     void SoundStop(int sound) override;
     int SoundIsPlaying(int sound) override;
     void SoundVolume(int volume, int sound) override;
+    void SetPlayerVolumes(const PlayerVolumes& volumes) override;
     ThreadHandle ThreadStart(ThreadProcedure procedure) override;
     void ThreadWait(ThreadHandle thread) override;
     void ThreadClose(ThreadHandle thread) override;
@@ -204,6 +209,7 @@ private:
     std::vector<ImageSlot> images;
     std::vector<ModelSlot> models;
     std::vector<SoundSlot> sounds;
+    PlayerVolumes playerVolumes;                     // kept apart from the game's volumes
 
     std::map<ThreadHandle, std::thread> threads;
     ThreadHandle nextThread = 1;

@@ -110,6 +110,7 @@ public:
     void SoundStop(int sound) override { inner->SoundStop(sound); }
     int SoundIsPlaying(int sound) override { return inner->SoundIsPlaying(sound); }
     void SoundVolume(int volume, int sound) override { inner->SoundVolume(volume, sound); }
+    void SetPlayerVolumes(const PlayerVolumes& volumes) override { inner->SetPlayerVolumes(volumes); }
     int AwaitLoad(int handle) override { return inner->AwaitLoad(handle); }
 
     // threads

@@ -501,6 +501,11 @@ void SdlBackend::SoundVolume(int volume, int handle)
     sound.SetVolume(volume, handle);
 }
 
+void SdlBackend::SetPlayerVolumes(const PlayerVolumes& volumes)
+{
+    sound.SetPlayerVolumes(volumes);
+}
+
 // ---------------------------------------------------------------- threads
 
 ThreadHandle SdlBackend::ThreadStart(ThreadProcedure procedure)

@@ -97,6 +97,7 @@ public:
     void SoundStop(int sound) override;
     int SoundIsPlaying(int sound) override;
     void SoundVolume(int volume, int sound) override;
+    void SetPlayerVolumes(const PlayerVolumes& volumes) override;
 
     // ---- threads
     ThreadHandle ThreadStart(ThreadProcedure procedure) override;

@@ -104,6 +104,17 @@ bool SoundMixer::Streaming(std::size_t index) const
     return streaming == index;
 }
 
+void SoundMixer::ApplyVolume(const Sound& sound, std::size_t index)
+{
+    if (sound.music) {
+        // The music player's volume belongs to the stream it plays now.
+        if (Streaming(index)) Mix_VolumeMusic(PlayerMixerLevel(sound.volume, player, SoundKind::Music));
+        return;
+    }
+    const int level = PlayerMixerLevel(sound.volume, player, SoundKind::Effect);
+    for (const int channel : sound.channels) Mix_Volume(channel, level);
+}
+
 int SoundMixer::Load(const std::string& path, int playBuffers)
 {
     {
@@ -162,7 +173,7 @@ void SoundMixer::Play(int handle, PlayMode mode)
         // One stream at a time: this one replaces whatever music played, from its start.
         streaming = static_cast<std::size_t>(handle - handleBase);
         Mix_HaltMusic();
-        Mix_VolumeMusic(MixerVolume(sound->volume));
+        Mix_VolumeMusic(PlayerMixerLevel(sound->volume, player, SoundKind::Music));
         Mix_PlayMusic(sound->music, mode == PlayMode::Loop ? -1 : 0);
         return;
     }
@@ -170,7 +181,7 @@ void SoundMixer::Play(int handle, PlayMode mode)
     const int channel = sound->channels[static_cast<std::size_t>(sound->nextChannel)];
     sound->nextChannel = (sound->nextChannel + 1) % static_cast<int>(sound->channels.size());
     Mix_HaltChannel(channel);
-    Mix_Volume(channel, MixerVolume(sound->volume));
+    Mix_Volume(channel, PlayerMixerLevel(sound->volume, player, SoundKind::Effect));
     Mix_PlayChannel(channel, sound->chunk, mode == PlayMode::Loop ? -1 : 0);
 }
 
@@ -203,9 +214,14 @@ void SoundMixer::SetVolume(int volume, int handle)
     Sound* sound = Find(handle);
     if (!sound) return;
     sound->volume = volume;
-    if (sound->music) {
-        if (Streaming(static_cast<std::size_t>(handle - handleBase))) Mix_VolumeMusic(MixerVolume(volume));
-        return;
-    }
-    for (const int channel : sound->channels) Mix_Volume(channel, MixerVolume(volume));
+    ApplyVolume(*sound, static_cast<std::size_t>(handle - handleBase));
+}
+
+void SoundMixer::SetPlayerVolumes(const PlayerVolumes& volumes)
+{
+    std::lock_guard lock(mutex);
+    player = volumes;
+    if (!open) return;
+    // What already plays changes at once, not at its next play.
+    for (std::size_t i = 0; i < sounds.size(); ++i) ApplyVolume(sounds[i], i);
 }

@@ -8,6 +8,7 @@
 // Thread-safe: loads may come from one thread while another plays.
 #pragma once
 
+#include "platform/PlayerVolumes.h"
 #include "platform/platform.h"
 
 #include <mutex>
@@ -38,9 +39,14 @@ public:
     void Stop(int sound);
     int IsPlaying(int sound);
     void SetVolume(int volume, int sound);
+    // The player's volumes, on top of every sound's own volume: applied at
+    // once to the music and every effect channel, and to every later play and
+    // SetVolume. They stay over Close and Open.
+    void SetPlayerVolumes(const PlayerVolumes& volumes);
 
     // The mixer volume (0..128) for a game volume (0..255): decibels follow
-    // the logarithm of the value, 0 or less is silence, 255 full.
+    // the logarithm of the value, 0 or less is silence, 255 full. What the
+    // mixer is given is this under the player's volumes (PlayerMixerLevel).
     static int MixerVolume(int volume);
 
 private:
@@ -49,9 +55,10 @@ private:
         Mix_Music* music = nullptr;          // a streamed one
         std::vector<int> channels;
         int nextChannel = 0;
-        int volume = 255;
+        int volume = 255;                    // the game's, as last asked
     };
     Sound* Find(int handle);   // callers hold mutex
+    void ApplyVolume(const Sound& sound, std::size_t index);   // to its channels or the music; callers hold mutex
     int Add(Sound sound, int playBuffers);   // callers hold mutex
     bool Streaming(std::size_t index) const;    // the music player has it now
 
@@ -61,6 +68,7 @@ private:
     bool dummy = false;
     int channelCount = 0;
     std::vector<Sound> sounds;
+    PlayerVolumes player;
     std::size_t streaming = noSound;        // index of the streamed sound last started
     static constexpr std::size_t noSound = static_cast<std::size_t>(-1);
 };

@@ -1,7 +1,5 @@
 #include "platform/web/SoundBank.h"
 
-#include "platform/SoundLevel.h"
-
 #include <algorithm>
 
 SoundBank::SoundBank(Voices& voices)
@@ -49,7 +47,7 @@ void SoundBank::Play(int handle, PlayMode mode, std::int64_t frame)
     buffer.active = true;
     buffer.looped = mode == PlayMode::Loop;
     buffer.endFrame = frame + sound->lengthFrames;
-    voices.Play(sound->voice, index, buffer.looped, MixerGain(sound->volume));
+    voices.Play(sound->voice, index, buffer.looped, Gain(*sound));
 }
 
 void SoundBank::Stop(int handle)
@@ -79,8 +77,25 @@ void SoundBank::SetVolume(int volume, int handle)
     Sound* sound = Find(handle);
     if (!sound || sound->volume == volume) return;
     sound->volume = volume;
-    for (std::size_t i = 0; i < sound->buffers.size(); ++i)
-        voices.SetGain(sound->voice, static_cast<int>(i), MixerGain(volume));
+    ApplyGain(*sound);
+}
+
+void SoundBank::SetPlayerVolumes(const PlayerVolumes& volumes)
+{
+    if (volumes == player) return;
+    player = volumes;
+    for (const Sound& sound : sounds) ApplyGain(sound);
+}
+
+double SoundBank::Gain(const Sound& sound) const
+{
+    return PlayerMixerGain(sound.volume, player, sound.streamed ? SoundKind::Music : SoundKind::Effect);
+}
+
+void SoundBank::ApplyGain(const Sound& sound)
+{
+    const double gain = Gain(sound);
+    for (std::size_t i = 0; i < sound.buffers.size(); ++i) voices.SetGain(sound.voice, static_cast<int>(i), gain);
 }
 
 void SoundBank::Clear()

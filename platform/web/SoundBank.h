@@ -4,10 +4,12 @@
 // told by the frame clock from its length as the headless backend tells it,
 // so that a game in the page follows the same frames as in the simulator.
 // A streamed sound (the music) has one buffer, and starting one stops any
-// other streamed sound, as on every backend. The page sounds the voices,
-// through Voices. Owned by WebBackend.
+// other streamed sound, as on every backend. The player's volumes scale every
+// gain on top of the game's volume, as the desktop mixer does. The page sounds
+// the voices, through Voices. Owned by WebBackend.
 #pragma once
 
+#include "platform/PlayerVolumes.h"
 #include "platform/platform.h"
 
 #include <cstdint>
@@ -35,6 +37,8 @@ public:
     void Stop(int sound);
     bool IsPlaying(int sound, std::int64_t frame) const;
     void SetVolume(int volume, int sound);
+    // Applied at once to every sound's buffers and to every later play.
+    void SetPlayerVolumes(const PlayerVolumes& volumes);
     void Clear();
 
 private:
@@ -47,14 +51,17 @@ private:
         int voice = -1;
         bool streamed = false;
         std::int64_t lengthFrames = 0;
-        int volume = 255;
+        int volume = 255;                // the game's, as last asked
         std::vector<Buffer> buffers;
         int nextBuffer = 0;
     };
     Sound* Find(int handle);
     const Sound* Find(int handle) const;
     void StopBuffers(Sound& sound);
+    double Gain(const Sound& sound) const;
+    void ApplyGain(const Sound& sound);
 
     Voices& voices;
     std::vector<Sound> sounds;
+    PlayerVolumes player;
 };

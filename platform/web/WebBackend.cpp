@@ -556,6 +556,11 @@ void WebBackend::SoundVolume(int volume, int sound)
     sounds.SetVolume(volume, loads.Real(sound));
 }
 
+void WebBackend::SetPlayerVolumes(const PlayerVolumes& volumes)
+{
+    sounds.SetPlayerVolumes(volumes);
+}
+
 // ---------------------------------------------------------------- loading
 
 // Waits for the load's file; meanwhile the loader fiber, when one runs, holds

@@ -1,5 +1,6 @@
 // The headless backend: real file checks, sounds on the frame clock, the
-// recording of draws, and handles of -1 doing nothing.
+// player's volumes beside the game's, the recording of draws, and handles of
+// -1 doing nothing.
 #include "platform/headless/HeadlessBackend.h"
 #include "support/TestWorld.h"
 
@@ -86,6 +87,37 @@ TEST_F(Headless, LoopedSoundPlaysUntilStopped)
 
 // An 11-second tone: long enough to be streamed, as the music is.
 const std::string longTone = std::string(VELORIN_SOURCE_DIR) + "/tests/fixtures/sdl/long_tone.mp3";
+
+// The player's volumes stay apart from the game's: the game's volume reads
+// back as it asked, and what is heard is that under the player's, for the
+// sounds set before the change and for later calls alike.
+TEST_F(Headless, PlayerVolumesLieOnTopOfTheGamesAndReachAllSounds)
+{
+    const int music = LoadSoundFile(longTone, 3);
+    const int hit = LoadSoundFile("data/Hit.wav", 3);
+    SoundVolume(150, music);
+    SoundVolume(150, hit);
+    SoundPlay(music, PlayMode::Loop);
+    EXPECT_EQ(backend->HeardLevel(music), 98) << "full by default: the game's level";
+
+    PlatformSetPlayerVolumes(PlayerVolumes{50, 20, false});
+    EXPECT_EQ(backend->CurrentPlayerVolumes(), (PlayerVolumes{50, 20, false}));
+    EXPECT_EQ(backend->Sound(music)->volume, 150);
+    EXPECT_EQ(backend->Sound(hit)->volume, 150);
+    EXPECT_EQ(backend->HeardLevel(music), 49);
+    EXPECT_EQ(backend->HeardLevel(hit), 20);
+
+    SoundVolume(64, music);   // the game fades on
+    EXPECT_EQ(backend->Sound(music)->volume, 64);
+    EXPECT_EQ(backend->HeardLevel(music), 32);
+
+    PlatformSetPlayerVolumes(PlayerVolumes{50, 20, true});
+    EXPECT_EQ(backend->HeardLevel(music), 0);
+    EXPECT_EQ(backend->HeardLevel(hit), 0);
+    EXPECT_EQ(backend->Sound(music)->volume, 64);
+    EXPECT_EQ(SoundIsPlaying(music), 1) << "muted, but it plays on";
+    EXPECT_EQ(backend->HeardLevel(-1), std::nullopt);
+}
 
 TEST_F(Headless, LongSoundsAreStreamedAndMeasuredFromTheirFile)
 {

@@ -1,7 +1,7 @@
 // The recorder and the replayer around a backend, on the headless one: what
 // the recorder reads from the devices, and a game recorded and replayed with a
 // loading screen of another length, which must go the same way frame for frame
-// after the loading.
+// after the loading; the player's volumes, which a record never holds.
 #include "core/GameState.h"
 #include "app/ProgramEntry.h"
 #include "play/CGoal.h"
@@ -17,7 +17,10 @@
 
 #include <csignal>
 #include <map>
+#include <optional>
+#include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -162,6 +165,62 @@ TEST(InputRecordReplay, AGameRecordedReplaysTheSameWithALoadingScreenOfAnotherLe
         ASSERT_NE(same, replayed.frames.end()) << frame;
         ASSERT_EQ(same->second, outcome) << "frame " << frame << " after the loading screen";
     }
+}
+
+// The player's volumes are not game input: a game recorded while the player
+// changes them writes the same record, and asks the same volumes of every
+// sound frame for frame, as one recorded without; only what is heard changes.
+TEST(InputRecordReplay, ThePlayersVolumesAreNotRecordedAndLeaveTheGamesVolumesAlone)
+{
+    ScopedWorkDir dir(GameDataFolder());
+    struct Run {
+        std::string record;
+        std::vector<std::vector<int>> gameVolumes;   // by frame: MusicVolume, then each sound's volume
+        int mutedButAsked = 0;                       // frames whose music the game asked but nobody heard
+        std::optional<PlayerVolumes> lastVolumes;
+    };
+    const auto record = [](bool playerChanges) {
+        std::string error;
+        auto* devices = new HeadlessBackend(1);
+        devices->SetInputScript(*InputScript::Parse(playerInput, error));
+        auto recorder = std::make_unique<InputRecorder>(std::unique_ptr<PlatformBackend>(devices));
+        RecordHeader header;
+        header.seed = 1;
+        EXPECT_TRUE(recorder->Open("game.rec", header, error)) << error;
+        Game.Reset();
+        PlatformUseBackend(std::move(recorder));
+        Run run;
+        RunProgram([&] {
+            const std::int64_t frame = devices->FrameClock();
+            if (playerChanges && frame == 100) PlatformSetPlayerVolumes(PlayerVolumes{50, 20, false});
+            if (playerChanges && frame == 200) PlatformSetPlayerVolumes(PlayerVolumes{50, 20, true});
+            if (playerChanges && frame == 900) PlatformSetPlayerVolumes(PlayerVolumes{30, 0, false});
+            std::vector<int> volumes{Game.MusicVolume};
+            for (const int sound : Game.MusicTracks) volumes.push_back(devices->Sound(sound)->volume);
+            for (const int sound : Game.Effects) volumes.push_back(devices->Sound(sound)->volume);
+            run.gameVolumes.push_back(volumes);
+            for (const int sound : Game.MusicTracks)
+                if (devices->SoundPlaying(sound) && devices->Sound(sound)->volume > 0 && devices->HeardLevel(sound) == 0)
+                    ++run.mutedButAsked;
+            run.lastVolumes = devices->CurrentPlayerVolumes();
+            return frame < 5000;
+        });
+        PlatformUseBackend(nullptr);
+        Game.Reset();
+        std::filesystem::remove(ProgressFileName);
+        run.record = ReadFileText("game.rec");
+        return run;
+    };
+    const Run plain = record(false);
+    const Run changed = record(true);
+
+    EXPECT_EQ(changed.record, plain.record);
+    EXPECT_EQ(changed.gameVolumes, plain.gameVolumes);
+    EXPECT_GT(plain.gameVolumes.size(), 1000u);
+    // The changes reached the backend under the recorder.
+    EXPECT_EQ(plain.mutedButAsked, 0);
+    EXPECT_GT(changed.mutedButAsked, 500) << "muted from frame 200 to 900";
+    EXPECT_EQ(changed.lastVolumes, (PlayerVolumes{30, 0, false}));
 }
 
 TEST(InputRecordReplay, TheCloseBoxIsRecordedAndEndsTheReplayOnTheSameFrame)

@@ -1,6 +1,7 @@
 // Sound on SDL's dummy driver: play buffers, playing time, looping, stop and
 // volume, heard through what the mixer actually mixes; long sounds (music)
-// streamed through the mixer's music player, one at a time.
+// streamed through the mixer's music player, one at a time; the player's
+// volumes on top of the game's.
 #include "platform/sdl/GuiWindow.h"
 #include "platform/sdl/SoundMixer.h"
 
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -32,6 +34,15 @@ int PlayingChannels()
     return Mix_Playing(-1);
 }
 
+// The mixer channels playing now, in order.
+std::vector<int> ChannelsPlaying()
+{
+    std::vector<int> playing;
+    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
+        if (Mix_Playing(channel)) playing.push_back(channel);
+    return playing;
+}
+
 class SoundTest : public GuiTest {
 protected:
     void SetUp() override
@@ -44,6 +55,7 @@ protected:
     }
     void TearDown() override
     {
+        PlatformSetPlayerVolumes(PlayerVolumes{});
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
     }
@@ -171,6 +183,39 @@ TEST_F(SoundTest, MusicVolumeFollowsEveryCallAndIsHeard)
     std::this_thread::sleep_for(200ms);
     EXPECT_GT(loudest.load(), 4000);
     Mix_SetPostMix(nullptr, nullptr);
+}
+
+// What the game asks (150: level 98) reaches the mixer scaled by the
+// player's music and effects volumes: at once for what already plays, and
+// for the game's later fades and plays.
+TEST_F(SoundTest, PlayerVolumesScaleWhatTheMixerIsGiven)
+{
+    const int music = LoadSoundFile(SdlFixture("long_tone.mp3"), 3);
+    SoundVolume(150, music);
+    SoundVolume(150, tone);
+    SoundPlay(music, PlayMode::Loop);
+    SoundPlay(tone, PlayMode::Loop);
+    ASSERT_EQ(ChannelsPlaying().size(), 1u);
+    const int first = ChannelsPlaying()[0];
+    EXPECT_EQ(Mix_VolumeMusic(-1), 98);
+    EXPECT_EQ(Mix_Volume(first, -1), 98);
+
+    PlatformSetPlayerVolumes(PlayerVolumes{50, 20, false});
+    EXPECT_EQ(Mix_VolumeMusic(-1), 49);
+    EXPECT_EQ(Mix_Volume(first, -1), 20);
+    SoundVolume(64, music);   // the game's fade goes on beneath
+    EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+    SoundPlay(tone, PlayMode::Loop);   // the next buffer
+    for (const int channel : ChannelsPlaying()) EXPECT_EQ(Mix_Volume(channel, -1), 20) << channel;
+
+    PlatformSetPlayerVolumes(PlayerVolumes{50, 20, true});
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    for (const int channel : ChannelsPlaying()) EXPECT_EQ(Mix_Volume(channel, -1), 0) << channel;
+    EXPECT_EQ(SoundIsPlaying(music), 1) << "muted, but it plays on";
+
+    PlatformSetPlayerVolumes(PlayerVolumes{});
+    EXPECT_EQ(Mix_VolumeMusic(-1), SoundMixer::MixerVolume(64));
+    for (const int channel : ChannelsPlaying()) EXPECT_EQ(Mix_Volume(channel, -1), 98) << channel;
 }
 
 TEST(SoundVolumeCurve, IsLogarithmicFromSilenceToFull)

@@ -1,5 +1,6 @@
 // The web backend's sounds: play buffers taken in turn, playing told by the
-// frame clock (as in the simulator), the desktop's loudness curve as gain.
+// frame clock (as in the simulator), the desktop's loudness curve as gain,
+// scaled by the player's volumes.
 #include "platform/SoundLevel.h"
 #include "platform/web/SoundBank.h"
 
@@ -105,6 +106,35 @@ TEST(SoundBank, StreamedSoundsPlayOneAtATime)
     EXPECT_FALSE(bank.IsPlaying(first, 3));
     EXPECT_TRUE(bank.IsPlaying(second, 3));
     EXPECT_TRUE(bank.IsPlaying(effect, 3)) << "effects are not streamed";
+}
+
+// The player's volumes scale the page's gains as the desktop mixer's levels:
+// the game's 150 (level 98) at 50 % music and 20 % effects.
+TEST(SoundBank, PlayerVolumesScaleEveryGainAtOnceAndLater)
+{
+    const auto gain = [](int level) { return std::to_string(level / 128.0); };
+    RecordedVoices voices;
+    SoundBank bank(voices);
+    const int effect = bank.Add(1, 30, 2);
+    const int music = bank.Add(2, 6000, 1, true);
+    bank.SetVolume(150, effect);
+    bank.SetVolume(150, music);
+    bank.Play(music, PlayMode::Loop, 0);
+    voices.log.clear();
+
+    bank.SetPlayerVolumes(PlayerVolumes{50, 20, false});
+    EXPECT_EQ(voices.log, (std::vector<std::string>{"gain 1:0 " + gain(20), "gain 1:1 " + gain(20),
+                                                     "gain 2:0 " + gain(49)}));
+    bank.Play(effect, PlayMode::Once, 1);
+    EXPECT_EQ(voices.log.back(), "play 1:0 once " + gain(20));
+    bank.SetVolume(64, music);   // the game's fade goes on beneath
+    EXPECT_EQ(voices.log.back(), "gain 2:0 " + gain(32));
+
+    bank.SetPlayerVolumes(PlayerVolumes{50, 20, true});
+    EXPECT_EQ(voices.log.back(), "gain 2:0 " + gain(0));
+    bank.SetPlayerVolumes(PlayerVolumes{});
+    EXPECT_EQ(voices.log.back(), "gain 2:0 " + std::to_string(MixerGain(64)));
+    EXPECT_TRUE(bank.IsPlaying(music, 100)) << "the player's volumes never stop a sound";
 }
 
 }  // namespace
