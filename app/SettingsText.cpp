@@ -30,7 +30,8 @@ std::string_view Trimmed(std::string_view text)
 
 bool SameWord(std::string_view a, std::string_view b)
 {
-    return std::ranges::equal(a, b, [](char x, char y) {
+    // (std::ranges is not in every standard library the game is built with.)
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
     });
 }
@@ -144,7 +145,7 @@ std::string ReadBindings(std::string_view value, Settings::Bindings& bindings, c
     for (const std::string_view word : words) {
         const std::optional<int> binding = readOne(word);
         if (!binding) return "names no " + std::string(what) + " that can be used (" + Shown(word) + ")";
-        if (std::ranges::find(read, *binding) == read.end()) read.push_back(*binding);
+        if (std::find(read.begin(), read.end(), *binding) == read.end()) read.push_back(*binding);
     }
     if (read.size() > settingsMostBindings)
         return "names more than " + std::to_string(settingsMostBindings) + " of them";
@@ -253,7 +254,7 @@ void SettleClashes(std::array<Settings::Bindings, count>& actions, const std::ar
 {
     const auto clash = [&](std::size_t a, std::size_t b) -> std::optional<int> {
         for (const int binding : actions[a])
-            if (std::ranges::find(actions[b], binding) != actions[b].end()) return binding;
+            if (std::find(actions[b].begin(), actions[b].end(), binding) != actions[b].end()) return binding;
         return std::nullopt;
     };
     for (bool settled = false; !settled;) {
