@@ -209,3 +209,19 @@ void SoundMixer::SetVolume(int volume, int handle)
     }
     for (const int channel : sound->channels) Mix_Volume(channel, MixerVolume(volume));
 }
+
+void SoundMixer::PauseAll()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!open) return;
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+}
+
+void SoundMixer::ResumeAll()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!open) return;
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
+}

@@ -38,6 +38,9 @@ public:
     void Stop(int sound);
     int IsPlaying(int sound);
     void SetVolume(int volume, int sound);
+    // Every sound and the music hold where they are, and go on from there.
+    void PauseAll();
+    void ResumeAll();
 
     // The mixer volume (0..128) for a game volume (0..255): decibels follow
     // the logarithm of the value, 0 or less is silence, 255 full.
