@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,14 @@ public:
     SessionLossSaves(const SessionLossSaves&) = delete;
     SessionLossSaves& operator=(const SessionLossSaves&) = delete;
 };
+
+// What the window shows while it waits for the player, in the game's language.
+std::vector<std::string> FocusPauseLines()
+{
+    if (Game.TextLanguage == Language::English)
+        return {"Paused: the window is not in front.", "Click the window, then press a key or hold a direction to go on."};
+    return {"一時停止中：ウィンドウが前面にありません。", "ウィンドウをクリックして、キーを押すか方向を押し続けると続きます。"};
+}
 
 }  // namespace
 
@@ -55,6 +64,7 @@ int RunProgram(const std::function<bool()>& afterFrame)
     // The platform has said why on standard error.
     if (PlatformInit() != 0) return platformFailureStatus;
     SetWindowTitle("Velorin");
+    SetFocusPause(true, FocusPauseLines());
     SetWindowIcon(IconResource);
     SetLighting(1);
     SetDepthTest(1);

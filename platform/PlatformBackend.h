@@ -30,6 +30,11 @@ public:
     virtual void SetDrawTargetBack() = 0;
 
     // frame
+    virtual void SetFocusPause(bool enabled, const std::vector<std::string>& lines)
+    {
+        (void)enabled;
+        (void)lines;
+    }
     virtual int PumpMessages() = 0;
     virtual void ClearDrawTarget() = 0;
     virtual void PresentFrame() = 0;

@@ -138,6 +138,11 @@ void SetDrawTargetBack()
     if (backend) backend->SetDrawTargetBack();
 }
 
+void SetFocusPause(bool enabled, const std::vector<std::string>& lines)
+{
+    if (backend) backend->SetFocusPause(enabled, lines);
+}
+
 int PumpMessages()
 {
     return backend ? backend->PumpMessages() : 0;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // ---------------------------------------------------------------- shared types
 
@@ -97,6 +98,16 @@ void SetDrawTargetBack();                  // also resets the 3D camera
 // nothing is done.
 using SessionLostHandler = void (*)();
 void SetSessionLostHandler(SessionLostHandler handler);
+
+// The player's choice (not the game's): while the window is not in front, no
+// frame runs. PumpMessages then does not return: it shows `lines` (the pause
+// and how to go on, in the player's language) and waits until the window is
+// in front again and a key, a pad button or the stick is pressed afresh
+// (keys held as the window comes back count only once let go and pressed
+// again), or the window is closed. The game sees one frame's messages that
+// took long, so its frames and input records do not move. On by default,
+// with English lines; a backend without a window has nothing to pause.
+void SetFocusPause(bool enabled, const std::vector<std::string>& lines);
 
 // ---------------------------------------------------------------- frame
 

@@ -34,6 +34,7 @@ public:
     void SetDrawTargetBack() override { inner->SetDrawTargetBack(); }
 
     // frame
+    void SetFocusPause(bool enabled, const std::vector<std::string>& lines) override { inner->SetFocusPause(enabled, lines); }
     int PumpMessages() override { return inner->PumpMessages(); }
     void ClearDrawTarget() override { inner->ClearDrawTarget(); }
     void PresentFrame() override { inner->PresentFrame(); }

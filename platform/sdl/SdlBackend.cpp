@@ -5,6 +5,7 @@
 #include "platform/AssetLimits.h"
 #include "platform/LoadReport.h"
 #include "platform/PictureHeader.h"
+#include "platform/TerminationWatch.h"
 #include "platform/sdl/IconData.h"
 #include "platform/sdl/PictureFile.h"
 
@@ -237,9 +238,12 @@ int SdlBackend::PumpMessages()
     if (!initialised) return 1;
     input.StartEvents();
     SDL_Event event;
+    bool leftFront = false;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) closeRequested = true;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested = true;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) leftFront = true;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) leftFront = false;
         if (event.type == SDL_KEYDOWN && !event.key.repeat) {
             const SDL_Scancode code = event.key.keysym.scancode;
             const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
@@ -252,7 +256,62 @@ int SdlBackend::PumpMessages()
         input.HandleEvent(event);
     }
     input.EndEvents();
+    if (leftFront && pauseWhenNotInFront && !closeRequested) WaitWhileNotInFront();
     return closeRequested ? 1 : 0;
+}
+
+void SdlBackend::SetFocusPause(bool enabled, const std::vector<std::string>& lines)
+{
+    Lock lock(mutex);
+    pauseWhenNotInFront = enabled;
+    if (!lines.empty()) pauseLines = lines;
+}
+
+// Paused ticks at the frame rate, each with its own events (so keys held as
+// the window comes back settle as they do between frames), until the window is
+// in front and the player presses something afresh. The last tick's input is
+// the frame's: the press that ends the pause is the game's next input, so a
+// rail being drawn goes on when its direction is held again. The sound waits too.
+void SdlBackend::WaitWhileNotInFront()
+{
+    sound.PauseAll();
+    bool inFront = false;
+    while (!closeRequested && !TerminationWatch::Requested()) {
+        ShowPause();
+        FramePacer::WaitUntil(pacer.NextTick(FramePacer::Clock::now()));
+        input.StartEvents();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) closeRequested = true;
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested = true;
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) inFront = true;
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) inFront = false;
+            input.HandleEvent(event);
+        }
+        input.EndEvents();
+        if (inFront && input.AnyInputDown(InputKeys | InputPads) != 0) break;
+    }
+    sound.ResumeAll();
+}
+
+// The paused screen: the lines on black, across the middle of the screen.
+void SdlBackend::ShowPause()
+{
+    if (!HasContext()) return;
+    renderer.Clear();
+    constexpr int textSize = 28;
+    constexpr int lineGap = 48;
+    renderer.SetTextSize(textSize);
+    int y = screenHeight / 2 - static_cast<int>(pauseLines.size()) * lineGap / 2;
+    constexpr int left = 96;
+    for (const std::string& line : pauseLines) {
+        renderer.DrawTextLine(left, y, line, Colour{255, 255, 255}, Colour{0, 0, 0}, fonts);
+        y += lineGap;
+    }
+    renderer.Flush();
+    window.Swap();
+    renderer.EndFrame();
+    renderer.UseLogicalViewport();
 }
 
 void SdlBackend::ClearDrawTarget()

@@ -84,6 +84,9 @@ public:
     void ModelAnimTime(int model, int animation, float time) override;
     void ModelDraw(int model) override;
 
+    // ---- the focus pause
+    void SetFocusPause(bool enabled, const std::vector<std::string>& lines) override;
+
     // ---- input
     int KeyIsDown(int key) override;
     int PadButtons(int input) override;
@@ -121,6 +124,8 @@ private:
     void TakeContext();                  // on this thread, if nobody holds it
     void GiveUpContext();                // from this thread
     void ReleaseEverything();
+    void WaitWhileNotInFront();          // the focus pause: ticks until the player goes on
+    void ShowPause();
 
     mutable SharedMutex mutex;
     bool initialised = false;
@@ -129,6 +134,9 @@ private:
     int screenHeight = 720;
     bool threadSafeGraphics = false;
     bool closeRequested = false;
+    bool pauseWhenNotInFront = true;
+    std::vector<std::string> pauseLines{"Paused: the window is not in front.",
+                                        "Click the window, then press a key or hold a direction to go on."};
     std::optional<std::uint64_t> seed;   // RandomInclusive's seed; the clock's when not given
     std::thread::id contextOwner;
 

@@ -56,6 +56,12 @@ SDL_Window* SdlTestAccess::Window(SdlBackend& backend)
     return backend.window.Handle();
 }
 
+void SdlTestAccess::ForgetClose(SdlBackend& backend)
+{
+    std::lock_guard lock(backend.mutex);
+    backend.closeRequested = false;
+}
+
 bool SdlTestAccess::HasPad(SdlBackend& backend)
 {
     std::lock_guard lock(backend.mutex);

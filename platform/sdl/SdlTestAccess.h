@@ -42,4 +42,7 @@ public:
     // Shows the frame at once (the swap waits for the renderer), without
     // waiting for the next 1/60 s tick: for timing the drawing alone.
     static void PresentUnpaced(SdlBackend& backend);
+    // The window's close box as if it had not been pressed: the window the
+    // GUI tests share goes on after a test of closing.
+    static void ForgetClose(SdlBackend& backend);
 };

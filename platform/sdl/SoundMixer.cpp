@@ -225,3 +225,19 @@ void SoundMixer::SetPlayerVolumes(const PlayerVolumes& volumes)
     // What already plays changes at once, not at its next play.
     for (std::size_t i = 0; i < sounds.size(); ++i) ApplyVolume(sounds[i], i);
 }
+
+void SoundMixer::PauseAll()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!open) return;
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+}
+
+void SoundMixer::ResumeAll()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!open) return;
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
+}

@@ -43,6 +43,9 @@ public:
     // once to the music and every effect channel, and to every later play and
     // SetVolume. They stay over Close and Open.
     void SetPlayerVolumes(const PlayerVolumes& volumes);
+    // Every sound and the music hold where they are, and go on from there.
+    void PauseAll();
+    void ResumeAll();
 
     // The mixer volume (0..128) for a game volume (0..255): decibels follow
     // the logarithm of the value, 0 or less is silence, 255 full. What the

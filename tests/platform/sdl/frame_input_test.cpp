@@ -6,6 +6,10 @@
 #include "platform/sdl/InputEvents.h"
 #include "support/KeyEventTable.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace {
 
 SDL_Scancode ScancodeOf(int key)
@@ -97,8 +101,18 @@ TEST_F(SdlInput, ClickShorterThanAFrameDismissesAsAHeldOneWould)
     EXPECT_EQ(AnyInputDown(InputMouse), 0);
 }
 
-TEST_F(SdlInput, LosingTheFocusLetsGoOfTheStroke)
+// The player's focus pause, off for a test and on again after it.
+class FocusPauseOff {
+public:
+    FocusPauseOff() { SetFocusPause(false, {}); }
+    ~FocusPauseOff() { SetFocusPause(true, {}); }
+    FocusPauseOff(const FocusPauseOff&) = delete;
+    FocusPauseOff& operator=(const FocusPauseOff&) = delete;
+};
+
+TEST_F(SdlInput, WithoutTheFocusPauseLosingTheFocusLetsGoOfTheStroke)
 {
+    const FocusPauseOff off;
     SDL_Window* window = SdlTestAccess::Window(*backend);
     Frame(ParseKeyEvents("+Right +Enter"));
     SampleFrameInput();
@@ -112,6 +126,62 @@ TEST_F(SdlInput, LosingTheFocusLetsGoOfTheStroke)
     EXPECT_EQ(Game.StickX, 0);
     EXPECT_EQ(Game.ConfirmHeldFrames, 0);
     EXPECT_EQ(KeyIsDown(KeyRight), 0);
+}
+
+// The window loses the focus in the middle of a stroke: the frame's messages
+// do not come back until the window is in front again and a key is pressed
+// afresh; Right held as the focus returns does not count, Right pressed again
+// does, and the stroke goes on with it.
+TEST_F(SdlInput, TheFocusPauseHoldsTheFrameUntilAFreshPressInFront)
+{
+    SDL_Window* window = SdlTestAccess::Window(*backend);
+    Frame(ParseKeyEvents("+Right"));
+    SampleFrameInput();
+    ASSERT_EQ(Game.StickX, 1000);
+
+    std::atomic<bool> returned{false};
+    std::atomic<bool> pausedWhileHeld{false};
+    std::thread player([&] {
+        const auto wait = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+        wait(150);
+        PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+        PushKey(SDL_SCANCODE_RIGHT, true);   // held as the window came back
+        wait(400);
+        pausedWhileHeld = !returned;
+        PushKey(SDL_SCANCODE_RIGHT, false);
+        wait(100);
+        PushKey(SDL_SCANCODE_RIGHT, true);
+    });
+    // What SDL sends as the window loses the focus: the held keys let go.
+    PushKey(SDL_SCANCODE_RIGHT, false);
+    PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST);
+    const auto start = std::chrono::steady_clock::now();
+    const int closed = PumpMessages();
+    returned = true;
+    const auto paused = std::chrono::steady_clock::now() - start;
+    player.join();
+
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(pausedWhileHeld) << "a key held as the window came back ended the pause";
+    EXPECT_GE(paused, std::chrono::milliseconds(600));
+    SampleFrameInput();
+    EXPECT_EQ(Game.StickX, 1000) << "the stroke goes on with the fresh press";
+    EXPECT_EQ(KeyIsDown(KeyRight), 1);
+    PushKey(SDL_SCANCODE_RIGHT, false);
+}
+
+TEST_F(SdlInput, ClosingThePausedWindowEndsThePause)
+{
+    SDL_Window* window = SdlTestAccess::Window(*backend);
+    std::thread player([window] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        PushWindowEvent(window, SDL_WINDOWEVENT_CLOSE);
+    });
+    PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST);
+    const int closed = PumpMessages();
+    player.join();
+    EXPECT_EQ(closed, 1);
+    SdlTestAccess::ForgetClose(*backend);
 }
 
 TEST_F(SdlInput, KeysHeldThroughRegainingTheFocusAreNoFreshPresses)
