@@ -105,8 +105,8 @@ void SetSessionLostHandler(SessionLostHandler handler);
 // in front again and a key, a pad button or the stick is pressed afresh
 // (keys held as the window comes back count only once let go and pressed
 // again), or the window is closed. The game sees one frame's messages that
-// took long, so its frames and input records do not move. On by default,
-// with English lines; a backend without a window has nothing to pause.
+// took long, so its frames and input records do not move. On by default;
+// a backend without a window has nothing to pause.
 void SetFocusPause(bool enabled, const std::vector<std::string>& lines);
 
 // ---------------------------------------------------------------- frame

@@ -236,14 +236,24 @@ int SdlBackend::PumpMessages()
     Lock lock(mutex);
     // Without a window there is nothing to play in: report it closed, so the game ends.
     if (!initialised) return 1;
+    bool inFront = true;
+    PollEvents(inFront);
+    if (!inFront && pauseWhenNotInFront && !closeRequested) WaitWhileNotInFront();
+    return closeRequested ? 1 : 0;
+}
+
+// One poll of the window's events, read as one frame's input; the close box,
+// the full-screen switch and the focus are noted here (inFront changes only
+// when the focus does).
+void SdlBackend::PollEvents(bool& inFront)
+{
     input.StartEvents();
     SDL_Event event;
-    bool leftFront = false;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) closeRequested = true;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested = true;
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) leftFront = true;
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) leftFront = false;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) inFront = false;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) inFront = true;
         if (event.type == SDL_KEYDOWN && !event.key.repeat) {
             const SDL_Scancode code = event.key.keysym.scancode;
             const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
@@ -256,15 +266,13 @@ int SdlBackend::PumpMessages()
         input.HandleEvent(event);
     }
     input.EndEvents();
-    if (leftFront && pauseWhenNotInFront && !closeRequested) WaitWhileNotInFront();
-    return closeRequested ? 1 : 0;
 }
 
 void SdlBackend::SetFocusPause(bool enabled, const std::vector<std::string>& lines)
 {
     Lock lock(mutex);
     pauseWhenNotInFront = enabled;
-    if (!lines.empty()) pauseLines = lines;
+    pauseLines = lines;
 }
 
 // Paused ticks at the frame rate, each with its own events (so keys held as
@@ -279,16 +287,7 @@ void SdlBackend::WaitWhileNotInFront()
     while (!closeRequested && !TerminationWatch::Requested()) {
         ShowPause();
         FramePacer::WaitUntil(pacer.NextTick(FramePacer::Clock::now()));
-        input.StartEvents();
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) closeRequested = true;
-            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested = true;
-            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) inFront = true;
-            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) inFront = false;
-            input.HandleEvent(event);
-        }
-        input.EndEvents();
+        PollEvents(inFront);
         if (inFront && input.AnyInputDown(InputKeys | InputPads) != 0) break;
     }
     sound.ResumeAll();

@@ -124,6 +124,7 @@ private:
     void TakeContext();                  // on this thread, if nobody holds it
     void GiveUpContext();                // from this thread
     void ReleaseEverything();
+    void PollEvents(bool& inFront);      // one frame's events into the input
     void WaitWhileNotInFront();          // the focus pause: ticks until the player goes on
     void ShowPause();
 
@@ -135,8 +136,7 @@ private:
     bool threadSafeGraphics = false;
     bool closeRequested = false;
     bool pauseWhenNotInFront = true;
-    std::vector<std::string> pauseLines{"Paused: the window is not in front.",
-                                        "Click the window, then press a key or hold a direction to go on."};
+    std::vector<std::string> pauseLines;   // the game's, in its language
     std::optional<std::uint64_t> seed;   // RandomInclusive's seed; the clock's when not given
     std::thread::id contextOwner;
 

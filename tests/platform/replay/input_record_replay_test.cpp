@@ -119,17 +119,30 @@ constexpr const char* playerInput =
     "148 Enter\n377 Enter\n464-650 Stick:998,481\n651-740 Stick:997,-927\n740 Enter\n"
     "1091-1130 Stick:1000,-600\n1131-1133 Left Right\n1300-1310 Esc\n";
 
+// The player's input on a headless backend (devices), under a recorder
+// writing game.rec for seed 1; null, with the failure added, when the record
+// cannot be opened.
+std::unique_ptr<InputRecorder> RecordingPlayerInput(HeadlessBackend*& devices)
+{
+    std::string error;
+    devices = new HeadlessBackend(1);
+    devices->SetInputScript(*InputScript::Parse(playerInput, error));
+    auto recorder = std::make_unique<InputRecorder>(std::unique_ptr<PlatformBackend>(devices));
+    RecordHeader header;
+    header.seed = 1;
+    if (recorder->Open("game.rec", header, error)) return recorder;
+    ADD_FAILURE() << error;
+    return nullptr;
+}
+
 TEST(InputRecordReplay, AGameRecordedReplaysTheSameWithALoadingScreenOfAnotherLength)
 {
     ScopedWorkDir dir(GameDataFolder());
     std::string error;
 
-    auto* recordedDevices = new HeadlessBackend(1);
-    recordedDevices->SetInputScript(*InputScript::Parse(playerInput, error));
-    auto recorder = std::make_unique<InputRecorder>(std::unique_ptr<PlatformBackend>(recordedDevices));
-    RecordHeader header;
-    header.seed = 1;
-    ASSERT_TRUE(recorder->Open("game.rec", header, error)) << error;
+    HeadlessBackend* recordedDevices = nullptr;
+    auto recorder = RecordingPlayerInput(recordedDevices);
+    ASSERT_TRUE(recorder);
     const GameRun recorded = Play(std::move(recorder), *recordedDevices);
 
     const std::string text = ReadFileText("game.rec");
@@ -180,13 +193,9 @@ TEST(InputRecordReplay, ThePlayersVolumesAreNotRecordedAndLeaveTheGamesVolumesAl
         std::optional<PlayerVolumes> lastVolumes;
     };
     const auto record = [](bool playerChanges) {
-        std::string error;
-        auto* devices = new HeadlessBackend(1);
-        devices->SetInputScript(*InputScript::Parse(playerInput, error));
-        auto recorder = std::make_unique<InputRecorder>(std::unique_ptr<PlatformBackend>(devices));
-        RecordHeader header;
-        header.seed = 1;
-        EXPECT_TRUE(recorder->Open("game.rec", header, error)) << error;
+        HeadlessBackend* devices = nullptr;
+        auto recorder = RecordingPlayerInput(devices);
+        EXPECT_TRUE(recorder);
         Game.Reset();
         PlatformUseBackend(std::move(recorder));
         Run run;
@@ -288,12 +297,9 @@ TEST(InputRecordReplay, ATerminationSignalIsRecordedAsTheCloseItWas)
 {
     ScopedWorkDir dir(GameDataFolder());
     std::string error;
-    auto* devices = new HeadlessBackend(1);
-    devices->SetInputScript(*InputScript::Parse(playerInput, error));
-    auto recorder = std::make_unique<InputRecorder>(std::unique_ptr<PlatformBackend>(devices));
-    RecordHeader header;
-    header.seed = 1;
-    ASSERT_TRUE(recorder->Open("game.rec", header, error)) << error;
+    HeadlessBackend* devices = nullptr;
+    auto recorder = RecordingPlayerInput(devices);
+    ASSERT_TRUE(recorder);
     Game.Reset();
     PlatformUseBackend(std::move(recorder));
     // In the first stage's stroke, long before the record's Esc at 1300.
