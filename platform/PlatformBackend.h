@@ -5,6 +5,7 @@
 // this header: only entry points, backends and tests include it.
 #pragma once
 
+#include "platform/PlayerInput.h"
 #include "platform/PlayerVolumes.h"
 #include "platform/platform.h"
 
@@ -38,6 +39,11 @@ public:
     virtual int PumpMessages() = 0;
     virtual void ClearDrawTarget() = 0;
     virtual void PresentFrame() = 0;
+    // A frame of the player's own screens: by default shown as a game frame.
+    virtual void PresentAsideFrame() { PresentFrame(); }
+    virtual bool HasFullScreenSwitch() { return false; }
+    virtual void SetFullScreen(bool fullScreen) { (void)fullScreen; }
+    virtual bool IsFullScreen() { return false; }
 
     // camera
     virtual void CameraPlace(Vec3 position, float vertical, float horizontal, float twist) = 0;
@@ -75,6 +81,11 @@ public:
     virtual void PadStick(int input, int* x, int* y) = 0;
     virtual void BindPadButtonToKey(int pad, int bit, int key) = 0;
     virtual int AnyInputDown(int flags) = 0;
+    // The player's side (PlayerInput.h); a backend without devices of its
+    // own (headless) reads only the game's input and binds nothing.
+    virtual void SetInputBindings(const InputBindings& bindings) { (void)bindings; }
+    virtual PlayerPresses ReadPlayerPresses() { return {}; }
+    virtual void ForgetHeldInput() {}
 
     // sound
     virtual int LoadSoundFile(const std::string& path, int playBuffers) = 0;

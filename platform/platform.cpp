@@ -2,6 +2,7 @@
 // call does nothing and returns a neutral value. RandomInclusive and
 // VectorLength are the same on every backend, so they live here.
 #include "platform/PlatformBackend.h"
+#include "platform/PlayerScreen.h"
 #include "platform/ProcessEnvironment.h"
 
 #include <atomic>
@@ -45,6 +46,43 @@ std::uint64_t SeedFromClock()
 void PlatformSetPlayerVolumes(const PlayerVolumes& volumes)
 {
     if (backend) backend->SetPlayerVolumes(volumes);
+}
+
+// ---------------------------------------------------------------- the player's side
+
+void PlatformSetInputBindings(const InputBindings& bindings)
+{
+    if (backend) backend->SetInputBindings(bindings);
+}
+
+PlayerPresses PlatformPlayerPresses()
+{
+    return backend ? backend->ReadPlayerPresses() : PlayerPresses{};
+}
+
+void PlatformForgetHeldInput()
+{
+    if (backend) backend->ForgetHeldInput();
+}
+
+void PlatformPresentAsideFrame()
+{
+    if (backend) backend->PresentAsideFrame();
+}
+
+bool PlatformHasFullScreenSwitch()
+{
+    return backend && backend->HasFullScreenSwitch();
+}
+
+void PlatformSetFullScreen(bool fullScreen)
+{
+    if (backend) backend->SetFullScreen(fullScreen);
+}
+
+bool PlatformIsFullScreen()
+{
+    return backend && backend->IsFullScreen();
 }
 
 // ---------------------------------------------------------------- session

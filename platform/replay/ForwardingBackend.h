@@ -38,6 +38,10 @@ public:
     int PumpMessages() override { return inner->PumpMessages(); }
     void ClearDrawTarget() override { inner->ClearDrawTarget(); }
     void PresentFrame() override { inner->PresentFrame(); }
+    void PresentAsideFrame() override { inner->PresentAsideFrame(); }
+    bool HasFullScreenSwitch() override { return inner->HasFullScreenSwitch(); }
+    void SetFullScreen(bool fullScreen) override { inner->SetFullScreen(fullScreen); }
+    bool IsFullScreen() override { return inner->IsFullScreen(); }
 
     // camera
     void CameraPlace(Vec3 position, float vertical, float horizontal, float twist) override
@@ -101,6 +105,9 @@ public:
     void PadStick(int input, int* x, int* y) override { inner->PadStick(input, x, y); }
     void BindPadButtonToKey(int pad, int bit, int key) override { inner->BindPadButtonToKey(pad, bit, key); }
     int AnyInputDown(int flags) override { return inner->AnyInputDown(flags); }
+    void SetInputBindings(const InputBindings& bindings) override { inner->SetInputBindings(bindings); }
+    PlayerPresses ReadPlayerPresses() override { return inner->ReadPlayerPresses(); }
+    void ForgetHeldInput() override { inner->ForgetHeldInput(); }
 
     // sound
     int LoadSoundFile(const std::string& path, int playBuffers) override
