@@ -11,6 +11,7 @@
 
 #include "app/KeptFiles.h"
 #include "app/Settings.h"
+#include "app/SettingsStore.h"
 
 #include <cstddef>
 #include <optional>
@@ -28,7 +29,7 @@ struct SettingsEnvironment {
     static SettingsEnvironment OfThisProcess();
 };
 
-class SettingsFile {
+class SettingsFile : public SettingsStore {
 public:
     // The file's path (UTF-8) for an environment; "" when there is no place
     // for it (no home at all).
@@ -45,15 +46,15 @@ public:
     // for bad values and missing names. A missing file changes nothing; a
     // file that cannot be read leaves settings as they were. False when
     // something stood in the way of reading it.
-    bool Read(Settings& settings);
+    bool Read(Settings& settings) override;
 
     // Writes settings into the file as it stands now, its comments and
     // unknown names kept; the folder is made first. False when it could not
     // be written; nothing is then lost.
-    bool Write(const Settings& settings);
+    bool Write(const Settings& settings) override;
 
     // The lines not yet taken, once each over the file's life.
-    std::vector<std::string> TakeProblems();
+    std::vector<std::string> TakeProblems() override;
 
     const std::string& Path() const { return path; }
 
