@@ -1,6 +1,8 @@
 #include "app/ProgramEntry.h"
 
 #include "app/App.h"
+#include "app/PlayerSettings.h"
+#include "app/SettingsWords.h"
 #include "core/GameState.h"
 #include "platform/TerminationWatch.h"
 #include "platform/platform.h"
@@ -32,14 +34,6 @@ public:
     SessionLossSaves& operator=(const SessionLossSaves&) = delete;
 };
 
-// What the window shows while it waits for the player, in the game's language.
-std::vector<std::string> FocusPauseLines()
-{
-    if (Game.TextLanguage == Language::English)
-        return {"Paused: the window is not in front.", "Click the window, then press a key or hold a direction to go on."};
-    return {"一時停止中：ウィンドウが前面にありません。", "ウィンドウをクリックして、キーを押すか方向を押し続けると続きます。"};
-}
-
 }  // namespace
 
 // A window closed (or a termination signal) after play was created keeps the
@@ -53,24 +47,25 @@ void SaveOnClose()
     Game.ExitStatus = saveFailureStatus;
 }
 
-int RunProgram(const std::function<bool()>& afterFrame)
+int RunProgram(const std::function<bool()>& afterFrame, PlayerSettings* player)
 {
     // From the start: a signal while the window opens ends the run at its
     // first frame, as one during play does, instead of killing the process.
     const TerminationWatch termination;
-    SetWindowedMode(1);
+    SetWindowedMode(player && player->FullScreenAtStart() ? 0 : 1);
     SetScreenMode(1280, 720, 16, 60);
     EnableThreadSafeGraphics(1);   // the loader thread draws while the main thread loads
     // The platform has said why on standard error.
     if (PlatformInit() != 0) return platformFailureStatus;
     SetWindowTitle("Velorin");
-    SetFocusPause(true, FocusPauseLines());
+    SetFocusPause(true, FocusPauseLines(Game.TextLanguage));
     SetWindowIcon(IconResource);
     SetLighting(1);
     SetDepthTest(1);
     SetDepthWrite(1);
     SetDrawTargetBack();
     SetLightDirection({0.0f, 0.0f, 1.0f});
+    if (player) player->ApplyAll();
 
     App* app = new App();
     {
@@ -79,8 +74,19 @@ int RunProgram(const std::function<bool()>& afterFrame)
         for (;;) {
             closed = PumpMessages() != 0 || TerminationWatch::Requested();
             if (closed || Game.ExitNow) break;
+            if (player) {
+                // The settings screen plays in frames of its own: this frame's
+                // input went to it, and the game's frame comes after.
+                const PlayerSettings::Turn turn = player->BeforeFrame();
+                if (turn == PlayerSettings::Turn::WindowClosed) {
+                    closed = true;
+                    break;
+                }
+                if (turn == PlayerSettings::Turn::SettingsShown) continue;
+            }
             ClearDrawTarget();
             app->Tick();
+            if (player) player->DrawOver();
             PresentFrame();
             if (afterFrame && !afterFrame()) break;
         }

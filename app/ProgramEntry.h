@@ -5,13 +5,17 @@
 
 #include <functional>
 
+class PlayerSettings;
+
 // afterFrame, when given, runs after every main-loop frame has been presented
 // (the simulator writes its trace there); returning false ends the loop there,
 // without the closing screen and without saving. Closing the window, SIGTERM,
 // SIGINT and SIGHUP end the loop too and save the stage reached once play was
 // created; so does losing the display, just before the process ends. Returns the process's exit status: 0, or 1 when the platform could
 // not start or the progress could not be saved.
-int RunProgram(const std::function<bool()>& afterFrame = {});
+// player, when given, brings the player's settings: applied at start, the
+// mute key, and the settings screen from the title (the simulator has none).
+int RunProgram(const std::function<bool()>& afterFrame = {}, PlayerSettings* player = nullptr);
 
 // What closing the window does to the progress, for a program that learns of
 // its end outside the main loop (a browser tab closing): once play was

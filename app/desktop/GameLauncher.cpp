@@ -28,10 +28,10 @@ constexpr std::size_t maxRecordedProgress = 1024 * 1024;
 
 constexpr int recordFailureStatus = 1;
 
-int Run(std::unique_ptr<PlatformBackend> backend, const std::function<bool()>& afterFrame)
+int Run(std::unique_ptr<PlatformBackend> backend, const std::function<bool()>& afterFrame, PlayerSettings* player)
 {
     PlatformUseBackend(std::move(backend));
-    const int status = RunProgram(afterFrame);
+    const int status = RunProgram(afterFrame, player);
     PlatformUseBackend(nullptr);
     return status;
 }
@@ -70,7 +70,7 @@ bool ReadProgressText(std::optional<std::string>& text, std::string& error)
     return true;
 }
 
-int Record(const GameOptions& options, const std::function<bool()>& afterFrame, std::string& error)
+int Record(const GameOptions& options, const std::function<bool()>& afterFrame, PlayerSettings* player, std::string& error)
 {
     KeptFiles kept(Game.SaveFolder, Game.DataFolder);
     kept.AddInput(options.stagesFile, "the stage pack being played");
@@ -88,7 +88,7 @@ int Record(const GameOptions& options, const std::function<bool()>& afterFrame, 
 
     const InputRecorder* watched = recorder.get();
     PlatformUseBackend(std::move(recorder));
-    int status = RunProgram(afterFrame);
+    int status = RunProgram(afterFrame, player);
     // The record's last lines are written as the platform ends, within the run.
     const std::string failure = watched->Failure();
     PlatformUseBackend(nullptr);
@@ -102,7 +102,7 @@ int Record(const GameOptions& options, const std::function<bool()>& afterFrame, 
 
 // ---------------------------------------------------------------- replaying
 
-int Replay(const GameOptions& options, const std::function<bool()>& afterFrame, std::string& error)
+int Replay(const GameOptions& options, const std::function<bool()>& afterFrame, PlayerSettings* player, std::string& error)
 {
     // A pipe, a device or a huge file is refused before anything is read.
     const AssetFile file = ReadAssetFile(options.replayFile, InputScript::maxScriptBytes);
@@ -127,14 +127,15 @@ int Replay(const GameOptions& options, const std::function<bool()>& afterFrame, 
     // The simulator's default seed, for a script written by hand.
     const std::uint64_t seed = options.seed.value_or(header.seed.value_or(1));
     return Run(std::make_unique<InputReplayer>(CreateSdlBackend(seed), std::move(*script), header.loadingFrames),
-               afterFrame);
+               afterFrame, player);
 }
 
 }  // namespace
 
-int LaunchGame(const GameOptions& options, const std::function<bool()>& afterFrame, std::string& error)
+int LaunchGame(const GameOptions& options, const std::function<bool()>& afterFrame, std::string& error,
+               PlayerSettings* player)
 {
-    if (!options.recordFile.empty()) return Record(options, afterFrame, error);
-    if (!options.replayFile.empty()) return Replay(options, afterFrame, error);
-    return Run(CreateSdlBackend(options.seed), afterFrame);
+    if (!options.recordFile.empty()) return Record(options, afterFrame, player, error);
+    if (!options.replayFile.empty()) return Replay(options, afterFrame, player, error);
+    return Run(CreateSdlBackend(options.seed), afterFrame, player);
 }

@@ -8,6 +8,8 @@
 #include "app/GameOptions.h"
 
 #include <functional>
+
+class PlayerSettings;
 #include <string>
 
 // Runs the game as options say (their seed, record and replay files); returns
@@ -17,4 +19,6 @@
 // ran (the game goes on and saves as usual); with a one-line message in error. A record made by another version is played all the same,
 // with a warning on standard error. The data and save folders are the game
 // state's (Game.DataFolder, Game.SaveFolder), as found at start.
-int LaunchGame(const GameOptions& options, const std::function<bool()>& afterFrame, std::string& error);
+// player: the player's settings, when the run has them (see RunProgram).
+int LaunchGame(const GameOptions& options, const std::function<bool()>& afterFrame, std::string& error,
+               PlayerSettings* player = nullptr);

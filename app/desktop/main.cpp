@@ -2,6 +2,7 @@
 #include "app/GameFolders.h"
 #include "app/desktop/GameLauncher.h"
 #include "app/GameOptions.h"
+#include "app/PlayerSettings.h"
 #include "app/SettingsFile.h"
 #include "app/StagePackFile.h"
 #include "core/GameState.h"
@@ -55,15 +56,15 @@ int main(int argc, char** argv)
     Game.SaveFolder = folders->save;
     Game.TextLanguage = options->language.value_or(SystemLanguage());
 
-    // The player's settings file is read so that a mistake in it is said at
-    // once; the game does not use the settings yet.
-    SettingsFile settingsFile(SettingsFile::PathFor(SettingsEnvironment::OfThisProcess()),
-                              KeptFiles(Game.SaveFolder, Game.DataFolder));
-    Settings settings;
-    settingsFile.Read(settings);
-    for (const std::string& problem : settingsFile.TakeProblems()) std::fprintf(stderr, "velorin: %s\n", problem.c_str());
+    // The player's settings; a mistake in their file is said at once.
+    KeptFiles kept(Game.SaveFolder, Game.DataFolder);
+    if (!options->stagesFile.empty()) kept.AddInput(options->stagesFile, "the stage pack being played");
+    if (!options->replayFile.empty()) kept.AddInput(options->replayFile, "the input record being replayed");
+    SettingsFile settingsFile(SettingsFile::PathFor(SettingsEnvironment::OfThisProcess()), kept);
+    PlayerSettings player(settingsFile, options->language);
+    player.Load();
 
-    const int status = LaunchGame(*options, {}, error);
+    const int status = LaunchGame(*options, {}, error, &player);
     // The game itself says why when it ends with a status of its own.
     if (status != ExitPlayed && !error.empty()) std::fprintf(stderr, "velorin: %s\n", error.c_str());
     return status;

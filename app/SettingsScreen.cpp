@@ -1,0 +1,132 @@
+#include "app/SettingsScreen.h"
+
+#include "app/PlayerKeys.h"
+#include "app/PlayerSettings.h"
+#include "app/SettingsWords.h"
+#include "core/GameState.h"
+#include "platform/PlayerInput.h"
+#include "platform/PlayerScreen.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+
+namespace {
+
+// A direction held this long repeats, every few frames.
+constexpr int repeatAfter = 24;
+constexpr int repeatEvery = 6;
+
+constexpr int directionBits = PadUp | PadDown | PadLeft | PadRight;
+constexpr int confirmBit = 0x10000;   // the screen's own bits, beside the pad's directions
+constexpr int backBit = 0x20000;
+
+constexpr int backdropAlpha = 60;
+constexpr Colour titleColour{255, 255, 255};
+constexpr Colour labelColour{210, 210, 210};
+constexpr Colour valueColour{255, 255, 255};
+constexpr Colour selectedColour{255, 220, 90};
+constexpr Colour noteColour{160, 230, 255};
+constexpr Colour problemColour{255, 170, 150};
+constexpr Colour helpColour{170, 170, 170};
+constexpr Colour edgeColour{0, 0, 0};
+
+}  // namespace
+
+SettingsScreen::SettingsScreen(PlayerSettings& player)
+    : player(player), menu(player.Current(), PlatformHasFullScreenSwitch())
+{
+}
+
+bool SettingsScreen::Run(PlayerSettings& player)
+{
+    SettingsScreen screen(player);
+    // What opened the screen (a key, a button held) is not read on it.
+    PlatformForgetHeldInput();
+    bool closed = false;
+    for (;;) {
+        if (PumpMessages() != 0) {
+            closed = true;
+            break;
+        }
+        const Settings before = screen.menu.Current();
+        screen.menu.Step(screen.ReadInput());
+        if (!(screen.menu.Current() == before)) player.Change(screen.menu.Current(), false);
+        if (screen.menu.Closed()) break;
+        ClearDrawTarget();
+        screen.Draw();
+        PlatformPresentAsideFrame();
+    }
+    player.Change(screen.menu.Current(), true);
+    player.Keep();
+    // The keys that left the screen do not reach the game.
+    PlatformForgetHeldInput();
+    return !closed;
+}
+
+SettingsMenuInput SettingsScreen::ReadInput()
+{
+    const PlayerPresses presses = PlatformPlayerPresses();
+    int bits = PadButtons(InputKeyboardAndPad1) & directionBits;
+    const int pad = PadButtons(InputKeyboardAndPad1);
+    if (pad & (PadConfirm | PadStart)) bits |= confirmBit;
+    if ((pad & PadBack) || KeyIsDown(KeyEscape) == 1 || KeyIsDown(KeyBackspace) == 1) bits |= backBit;
+
+    const int pressed = bits & ~heldBits;
+    const int directions = bits & directionBits;
+    heldFrames = (directions != 0 && directions == (heldBits & directionBits)) ? heldFrames + 1 : 0;
+    heldBits = bits;
+    const bool repeat = heldFrames >= repeatAfter && (heldFrames - repeatAfter) % repeatEvery == 0;
+    const int moving = pressed | (repeat ? directions : 0);
+
+    SettingsMenuInput input;
+    input.up = (moving & PadUp) != 0;
+    input.down = (moving & PadDown) != 0;
+    input.left = (moving & PadLeft) != 0;
+    input.right = (moving & PadRight) != 0;
+    input.confirm = (pressed & confirmBit) != 0;
+    input.back = (pressed & backBit) != 0;
+    input.pointer = presses.pointer;
+    input.pointerX = presses.pointerX;
+    input.pointerY = presses.pointerY;
+    input.keys = presses.keys;
+    input.padButtons = presses.padButtons;
+    input.padConnected = presses.padConnected;
+    // The mute key works here too, but never while a new key is awaited.
+    if (!menu.Waiting() && std::find(presses.keys.begin(), presses.keys.end(), muteKey) != presses.keys.end()) {
+        menu.ToggleMute();
+    }
+    return input;
+}
+
+void SettingsScreen::Draw() const
+{
+    const Language language = player.ScreenLanguage();
+    if (!Game.Backgrounds.empty()) {
+        SetBlend(BlendMode::Alpha, backdropAlpha);
+        BlitStretched(0, 0, 1280, 720, Game.Backgrounds.front(), false);
+        SetBlend(BlendMode::None, 0);
+    }
+    SetTextSize(40);
+    DrawTextLine(64, 36, SettingsTitle(language), titleColour, edgeColour);
+
+    SetTextSize(24);
+    const Settings& settings = menu.Current();
+    for (std::size_t i = 0; i < menu.Rows().size(); ++i) {
+        const SettingsRow row = menu.Rows()[i];
+        const SettingsBox box = menu.BoxOf(i);
+        const bool selected = i == menu.Selected();
+        const int textY = box.y + 12;
+        DrawTextLine(box.x - 28 + 4, textY, selected ? ">" : " ", selectedColour, edgeColour);
+        DrawTextLine(box.x + 4, textY, RowLabel(row, language), selected ? selectedColour : labelColour, edgeColour);
+        std::string value = selected && menu.Waiting() ? "..." : RowValue(row, settings, language);
+        if (row == SettingsRow::Language && player.LanguageFixed()) value += " " + LanguageFixedNote(language);
+        if (!value.empty()) DrawTextLine(box.valueX, textY, value, selected ? selectedColour : valueColour, edgeColour);
+    }
+
+    SetTextSize(22);
+    if (const std::string note = NoteText(menu.Note(), language); !note.empty())
+        DrawTextLine(64, 590, note, noteColour, edgeColour);
+    if (!player.Problem().empty()) DrawTextLine(64, 626, player.Problem(), problemColour, edgeColour);
+    SetTextSize(20);
+    DrawTextLine(64, 672, SettingsHelp(language), helpColour, edgeColour);
+}
