@@ -292,7 +292,24 @@ int HeadlessBackend::PumpMessages()
 {
     std::lock_guard lock(mutex);
     if (SampledInput().closeRequested) closeSeen = true;
+    pumpedPresses = {};
+    if (!queuedPresses.empty()) {
+        pumpedPresses = queuedPresses.front();
+        queuedPresses.pop_front();
+    }
     return closeSeen ? 1 : 0;
+}
+
+void HeadlessBackend::QueuePlayerPresses(std::vector<PlayerPresses> presses)
+{
+    std::lock_guard lock(mutex);
+    queuedPresses.assign(presses.begin(), presses.end());
+}
+
+PlayerPresses HeadlessBackend::ReadPlayerPresses()
+{
+    std::lock_guard lock(mutex);
+    return pumpedPresses;
 }
 
 void HeadlessBackend::ClearDrawTarget()

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -106,6 +107,10 @@ public:
     // for each; a replay makes its loading screen last as long as a record's.
     std::optional<std::int64_t> framesForAllLoads;
     std::int64_t StartedThreadFrames() const;        // frames presented by started threads so far
+    // The player's own presses (the settings screen's), one list for each
+    // PumpMessages from now on, each read until the next: a test stands in
+    // for the player where the frame clock does not move.
+    void QueuePlayerPresses(std::vector<PlayerPresses> presses);
 
     // ---- PlatformBackend
     void SetWindowedMode(int windowed) override;
@@ -150,6 +155,7 @@ public:
     void PadStick(int input, int* x, int* y) override;
     void BindPadButtonToKey(int pad, int bit, int key) override;
     int AnyInputDown(int flags) override;
+    PlayerPresses ReadPlayerPresses() override;
     int LoadSoundFile(const std::string& path, int playBuffers) override;
     void SoundPlay(int sound, PlayMode mode, bool fromStart) override;
     void SoundStop(int sound) override;
@@ -189,6 +195,8 @@ private:
     void AfterLoad(std::unique_lock<std::mutex>& lock);  // lets a started thread present
 
     mutable std::mutex mutex;
+    std::deque<PlayerPresses> queuedPresses;
+    PlayerPresses pumpedPresses;
     std::condition_variable presentTurn;
     std::atomic<std::int64_t> clock{0};
     std::thread::id mainThread;

@@ -3,7 +3,11 @@
 // loading screen of another length, which must go the same way frame for frame
 // after the loading; the player's volumes, which a record never holds.
 #include "core/GameState.h"
+#include "app/PlayerKeys.h"
+#include "app/PlayerSettings.h"
 #include "app/ProgramEntry.h"
+#include "app/SettingsMenu.h"
+#include "core/SceneNumbers.h"
 #include "play/CGoal.h"
 #include "play/CPlayer.h"
 #include "play/CRail.h"
@@ -230,6 +234,88 @@ TEST(InputRecordReplay, ThePlayersVolumesAreNotRecordedAndLeaveTheGamesVolumesAl
     EXPECT_EQ(plain.mutedButAsked, 0);
     EXPECT_GT(changed.mutedButAsked, 500) << "muted from frame 200 to 900";
     EXPECT_EQ(changed.lastVolumes, (PlayerVolumes{30, 0, false}));
+}
+
+// Settings kept in memory, for a run that must not touch the player's file.
+class MemorySettings : public SettingsStore {
+public:
+    bool Read(Settings& settings) override
+    {
+        settings = kept;
+        return true;
+    }
+    bool Write(const Settings& settings) override
+    {
+        kept = settings;
+        ++writes;
+        return true;
+    }
+    std::vector<std::string> TakeProblems() override { return {}; }
+
+    Settings kept;
+    int writes = 0;
+};
+
+// A visit to the settings screen from the title is no part of the game: the
+// record of a game with one (the music turned down twice and muted, by click
+// and key) is the record of the same game without it, byte for byte, and
+// every game frame comes out the same; the changes reached the mixer and the
+// store.
+TEST(InputRecordReplay, ASettingsVisitLeavesTheRecordAndEveryGameFrameAsTheyWere)
+{
+    ScopedWorkDir dir(GameDataFolder());
+    struct Run {
+        std::string record;
+        std::map<std::int64_t, FrameOutcome> frames;
+        std::optional<PlayerVolumes> volumes;
+    };
+    const auto play = [](PlayerSettings* player) {
+        HeadlessBackend* devices = nullptr;
+        auto recorder = RecordingPlayerInput(devices);
+        EXPECT_TRUE(recorder);
+        Game.Reset();
+        PlatformUseBackend(std::move(recorder));
+        Run run;
+        bool queued = false;
+        RunProgram([&] {
+            const std::int64_t frame = devices->FrameClock();
+            run.frames[frame] = Outcome();
+            if (player && !queued && Game.SceneState == titleScene) {
+                queued = true;
+                const SettingsMenu menu(Settings{}, false);
+                const SettingsBox music = menu.BoxOf(0);
+                const SettingsBox back = menu.BoxOf(menu.Rows().size() - 1);
+                PlayerPresses open, turnDown, mute, leave;
+                open.keys = {settingsKey};
+                turnDown.pointer = true;
+                turnDown.pointerX = music.valueX + 4;
+                turnDown.pointerY = music.y + 4;
+                mute.keys = {muteKey};
+                leave.pointer = true;
+                leave.pointerX = back.x + 4;
+                leave.pointerY = back.y + 4;
+                devices->QueuePlayerPresses({open, turnDown, turnDown, {}, mute, leave});
+            }
+            run.volumes = devices->CurrentPlayerVolumes();
+            return frame < 5000;
+        }, player);
+        PlatformUseBackend(nullptr);
+        Game.Reset();
+        std::filesystem::remove(ProgressFileName);
+        run.record = ReadFileText("game.rec");
+        return run;
+    };
+    const Run plain = play(nullptr);
+    MemorySettings store;
+    PlayerSettings player(store, Language::English);
+    player.Load();
+    const Run visited = play(&player);
+
+    EXPECT_EQ(visited.record, plain.record);
+    EXPECT_EQ(visited.frames, plain.frames);
+    EXPECT_EQ(store.kept.musicVolume, 80);
+    EXPECT_TRUE(store.kept.mute);
+    EXPECT_EQ(visited.volumes, (PlayerVolumes{80, 100, true}));
 }
 
 TEST(InputRecordReplay, TheCloseBoxIsRecordedAndEndsTheReplayOnTheSameFrame)
