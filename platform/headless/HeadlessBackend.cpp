@@ -343,6 +343,15 @@ void HeadlessBackend::PresentFrame()
     if (started) presentTurn.wait(lock, [this] { return presentCredits > 0 || mainWaiting; });
 }
 
+void HeadlessBackend::PresentAsideFrame()
+{
+    std::unique_lock lock(mutex);
+    std::swap(last, current);
+    current.calls.clear();
+    current.soundsStarted.clear();
+    if (Input().closeRequested) closeSeen = true;
+}
+
 // ---------------------------------------------------------------- recording
 
 RecordedCall& HeadlessBackend::Record(CallKind kind)

@@ -1,10 +1,10 @@
 // The backend without a window, for tests, the simulator and benchmarks.
 // It records every drawing call of the current frame with its arguments, takes
 // its input from the test (SetInput) or from a script (SetInputScript), keeps a
-// frame clock that every PresentFrame advances, and really reads files: an
-// image handle only for a picture that decodes, a model handle only for a
-// document that parses, a sound handle only for a file that decodes, whose
-// length in frames decides how long SoundIsPlaying stays true.
+// frame clock that every PresentFrame advances (a PresentAsideFrame does not),
+// and really reads files: an image handle only for a picture that decodes, a
+// model handle only for a document that parses, a sound handle only for a file
+// that decodes, whose length in frames decides how long SoundIsPlaying stays true.
 // Deterministic: a run is a pure function of (seed, input, files). A thread
 // started with ThreadStart may present only while the main thread is inside a
 // load call (each load buys it loadFrames frames) or waits in ThreadWait, so
@@ -128,6 +128,9 @@ public:
     int PumpMessages() override;
     void ClearDrawTarget() override;
     void PresentFrame() override;
+    // Ends the frame's draw record as PresentFrame does, off the frame clock:
+    // no sound or scripted input moves on.
+    void PresentAsideFrame() override;
     void CameraPlace(Vec3 position, float vertical, float horizontal, float twist) override;
     void CameraClip(float nearDistance, float farDistance) override;
     int LoadImageFile(const std::string& path) override;

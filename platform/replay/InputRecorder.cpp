@@ -115,6 +115,16 @@ void InputRecorder::PresentFrame()
     ++clock;
 }
 
+// What the player held now reads as nothing until let go: so does the record,
+// for the rest of the frame.
+void InputRecorder::ForgetHeldInput()
+{
+    inner->ForgetHeldInput();
+    InputState now = ReadDevices(*inner);
+    const std::lock_guard lock(mutex);
+    held = now;
+}
+
 void InputRecorder::ThreadWait(ThreadHandle thread)
 {
     inner->ThreadWait(thread);

@@ -6,8 +6,13 @@
 // game takes for it) and stick, Back (written as Esc, which asks to quit as it
 // does), a mouse button, any other key or pad input (written as Space, which
 // only "any input" reads), and the close box. It then holds for every frame presented
-// until the next PumpMessages, the loading screen's frames included.
+// until the next PumpMessages, the loading screen's frames included; several
+// PumpMessages before one frame (the settings screen pumps for each of its own
+// frames) leave the last one's input, and ForgetHeldInput takes the input
+// again, as the game reads it from then on.
 // Frames are counted on the frame clock: every PresentFrame, from any thread.
+// The frames shown outside the game (PresentAsideFrame) are neither counted
+// nor written.
 // The loading screen's length (frames presented by a started thread) goes
 // into the header once its thread has ended. However the run ends (the close
 // box, a termination signal, the game's own end), the record ends with a close
@@ -44,6 +49,7 @@ public:
     void End() override;
     int PumpMessages() override;
     void PresentFrame() override;
+    void ForgetHeldInput() override;
     void ThreadWait(ThreadHandle thread) override;
 
 private:

@@ -1,6 +1,7 @@
 // The headless backend: real file checks, sounds on the frame clock, the
-// player's volumes beside the game's, the recording of draws, and handles of
-// -1 doing nothing.
+// player's volumes beside the game's, the recording of draws (frames shown
+// aside too, off the clock), and handles of -1 doing nothing.
+#include "platform/PlayerScreen.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "support/TestWorld.h"
 
@@ -204,6 +205,26 @@ TEST_F(Headless, RecordsDrawsWithTheBlendAndTransformInForce)
     EXPECT_EQ(backend->LastFrame().DrawCount(), 2);
     EXPECT_EQ(backend->CurrentFrame().DrawCount(), 0);
     EXPECT_EQ(backend->FrameClock(), 1);
+}
+
+// The settings screen's frames: shown (their draws end as a frame's do) but
+// off the frame clock, so a sound the game started plays on only with its frames.
+TEST_F(Headless, AsideFramesEndTheirDrawsButLeaveTheFrameClockAndSounds)
+{
+    const int logo = LoadImageFile("data/Logo.png");
+    const int hit = LoadSoundFile("data/Hit.wav", 3);
+    SoundPlay(hit, PlayMode::Once);
+    Frames(29);
+    for (int frame = 0; frame < 100; ++frame) {
+        BlitRotated(640, 360, 1.0, 0.0, logo, true, false);
+        PlatformPresentAsideFrame();
+    }
+    EXPECT_EQ(backend->LastFrame().DrawCount(), 1);
+    EXPECT_EQ(backend->CurrentFrame().DrawCount(), 0);
+    EXPECT_EQ(backend->FrameClock(), 29);
+    EXPECT_EQ(SoundIsPlaying(hit), 1);
+    Frames(1);
+    EXPECT_EQ(SoundIsPlaying(hit), 0);
 }
 
 TEST_F(Headless, AnyInputIgnoresCapsLockButSeesClicksAndPads)

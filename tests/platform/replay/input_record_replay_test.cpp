@@ -82,6 +82,65 @@ TEST_P(RecorderReadsDevices, AsAScriptWouldHoldThem)
 INSTANTIATE_TEST_SUITE_P(Records, RecorderReadsDevices, ::testing::ValuesIn(devicesCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---------------------------------------------------------------- frames outside the game
+
+// Devices that forget what is held, as the window does for ForgetHeldInput.
+class ForgettingDevices : public HeadlessBackend {
+public:
+    using HeadlessBackend::HeadlessBackend;
+    void ForgetHeldInput() override { SetInput({}); }
+};
+
+InputState Holding(int key)
+{
+    InputState state;
+    state.keys.set(key);
+    return state;
+}
+
+// The settings screen between two game frames: it pumps and shows frames of
+// its own, which the record neither counts nor holds; the game's next frame
+// holds the input of the last pump before it, or nothing once the held input
+// is forgotten.
+TEST(InputRecordReplay, FramesOutsideTheGameLeaveTheRecordToTheGamesFrames)
+{
+    ScopedWorkDir dir;
+    std::string error;
+    auto* devices = new ForgettingDevices(1);
+    InputRecorder recorder{std::unique_ptr<PlatformBackend>(devices)};
+    ASSERT_TRUE(recorder.Open("game.rec", RecordHeader{}, error)) << error;
+    recorder.Init();
+    const auto asideFrames = [&](std::initializer_list<int> keys) {
+        for (const int key : keys) {
+            devices->SetInput(Holding(key));
+            recorder.PumpMessages();
+            recorder.PresentAsideFrame();
+        }
+    };
+    recorder.PumpMessages();
+    recorder.PresentFrame();                      // frame 0: nothing
+    asideFrames({KeyUp, KeyDown, KeyEnter});
+    EXPECT_EQ(recorder.FrameClock(), 1);
+    EXPECT_EQ(devices->FrameClock(), 1);
+    recorder.PresentFrame();                      // frame 1: the last pump's Enter
+    asideFrames({KeyLeft, KeyEnter});
+    recorder.ForgetHeldInput();
+    recorder.PresentFrame();                      // frame 2: Enter forgotten
+    recorder.PumpMessages();
+    recorder.PresentFrame();                      // frame 3: nothing
+    recorder.End();
+
+    const auto record = InputScript::Parse(ReadFileText("game.rec"), error);
+    ASSERT_TRUE(record) << error;
+    EXPECT_EQ(record->At(0), InputState{});
+    EXPECT_EQ(record->At(1), Holding(KeyEnter));
+    EXPECT_EQ(record->At(2), InputState{});
+    EXPECT_EQ(record->At(3), InputState{});
+    for (const InputScript::Rule& rule : record->rules)
+        EXPECT_FALSE(rule.held.keys[KeyUp] || rule.held.keys[KeyDown] || rule.held.keys[KeyLeft])
+            << "frame " << rule.from;
+}
+
 // ---------------------------------------------------------------- a game recorded and replayed
 
 // What one frame of the game came to.
