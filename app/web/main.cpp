@@ -5,8 +5,10 @@
 // A tab closing while the game runs saves as the window's close box does.
 // The texts are in the page's ?lang= language, else the browser's.
 // When the game ends the page says so, and whether the progress is kept.
+// The player's settings are read from the browser's storage at the start.
 #include "app/ProgramEntry.h"
 #include "app/web/FrameProbe.h"
+#include "app/web/PageSettings.h"
 #include "core/GameState.h"
 #include "editor/EditorSession.h"
 #include "platform/ParseNumber.h"
@@ -99,6 +101,18 @@ PageProgress ProgressOutcome(const WebBackend& web, int status)
     return PageProgressNotSaved;
 }
 
+// The player's settings as this browser keeps them; what stood in the way
+// goes to the console. A test may ask (keepSettings) for them to be written
+// back at once, as closing the settings screen does.
+Settings ReadPlayerSettings(PageSettings& store)
+{
+    Settings settings;
+    store.Read(settings);
+    if (velorin_test_number("keepSettings") == 1) store.Write(settings);
+    for (const std::string& line : store.TakeProblems()) std::fprintf(stderr, "velorin: %s\n", line.c_str());
+    return settings;
+}
+
 // The backend while the game runs; the page's closing finds it here.
 WebBackend* runningBackend = nullptr;
 
@@ -120,6 +134,9 @@ int main()
     mkdir("/velorin", 0755);
     if (chdir("/velorin") != 0) std::fprintf(stderr, "velorin: no game folder in the page\n");
     const bool testing = velorin_test_active() != 0;
+    PageSettings settingsStore;
+    const Settings settings = ReadPlayerSettings(settingsStore);
+    (void)settings;   // for the app's settings, once it takes them
     if (!TakeStagePack()) return 2;
     EditorSession editor = EditorSession::FromPage();
     WebTestHook hook = ReadTestHook();
@@ -132,6 +149,8 @@ int main()
     const std::uint64_t seed = hook.seed.value_or(0);
     auto backend = std::make_unique<WebBackend>(std::move(hook), editing ? "EditorPlay-unkept.dat" : ProgressFileInPlay());
     WebBackend* const web = backend.get();
+    // The editor's frames run while its own page holds the focus.
+    if (editor.GetMode() != EditorSession::Mode::None) web->RunOutOfSight();
     std::unique_ptr<PlatformBackend> prepared = editor.Prepare(std::move(backend), seed);
     if (!prepared) return 2;
     PlatformUseBackend(std::move(prepared));
