@@ -157,6 +157,7 @@ int main()
     Game.TextLanguage = SystemLanguage();
     runningBackend = web;
     bool railLaid = false;
+    const bool reportPresses = velorin_test_number("presses") == 1;
     const int status = RunProgram([&]() {
         editor.AfterFrame(web->FrameCount() - 1);
         if (!testing) return true;
@@ -165,7 +166,9 @@ int main()
             const int railPieces = velorin_test_number("railPieces");
             if (railPieces > 0) railLaid = FrameProbe::LayRail(railPieces);
         }
-        velorin_report_frame(FrameProbe::StateJson(web->FrameCount(), web->FrameWorkMs()).c_str());
+        const PlayerPresses presses = web->ReadPlayerPresses();
+        velorin_report_frame(
+            FrameProbe::StateJson(web->FrameCount(), web->FrameWorkMs(), reportPresses ? &presses : nullptr).c_str());
         return true;
     });
     runningBackend = nullptr;
