@@ -53,8 +53,9 @@ test('the settings kept in the browser: read, written back, refused in plain wor
     ];
     for (const [name, text, why] of refused) {
       const got = await startWith(game, text);
-      assert.ok(got.said.some((line) => why.test(line) && line.includes('left as they are')),
-                `${name}: ${JSON.stringify(got.said)}`);
+      // Read, then refused again by the write: said once.
+      assert.strictEqual(got.said.filter((line) => why.test(line) && line.includes('left as they are')).length, 1,
+                         `${name}: ${JSON.stringify(got.said)}`);
       assert.strictEqual(got.kept, text, `${name}: never written over`);
     }
 
