@@ -32,7 +32,8 @@ set(VELORIN_FOLDERS_launcher app/desktop)             # the window's run: plain,
 set(VELORIN_FOLDERS_simlib tools/sim)                 # the simulator, but its main.cpp
 # The page's backend pieces that need no browser, built on the desktop for their tests.
 set(VELORIN_FILES_web_logic platform/web/FrameClock.cpp platform/web/SoundBank.cpp
-  platform/web/StreamedLoads.cpp platform/web/WebInput.cpp platform/web/TouchStick.cpp)
+  platform/web/StreamedLoads.cpp platform/web/WebInput.cpp platform/web/TouchStick.cpp
+  platform/web/ForgottenInput.cpp)
 
 # The page: of the libraries, those with no window library beneath them, and
 # folders of its own; of the headless backend only the input scripts (tests

@@ -20,9 +20,24 @@ const CPlayer* RunningPlayer()
     return nullptr;
 }
 
+std::string NumbersJson(const std::vector<int>& numbers)
+{
+    std::string json = "[";
+    for (const int number : numbers) json += (json.size() > 1 ? "," : "") + std::to_string(number);
+    return json + "]";
+}
+
+std::string PressesJson(const PlayerPresses& presses)
+{
+    const std::string pointer = presses.pointer
+        ? "[" + std::to_string(presses.pointerX) + "," + std::to_string(presses.pointerY) + "]" : "null";
+    return ",\"presses\":{\"keys\":" + NumbersJson(presses.keys) + ",\"padButtons\":" +
+           NumbersJson(presses.padButtons) + ",\"pointer\":" + pointer + "}";
+}
+
 }  // namespace
 
-std::string FrameProbe::StateJson(std::int64_t frame, double workMs)
+std::string FrameProbe::StateJson(std::int64_t frame, double workMs, const PlayerPresses* presses)
 {
     const CPlayer* player = RunningPlayer();
     return "{\"frame\":" + std::to_string(frame) + ",\"scene\":" + std::to_string(Game.SceneState) +
@@ -31,7 +46,8 @@ std::string FrameProbe::StateJson(std::int64_t frame, double workMs)
            std::to_string(Game.StartStage) + ",\"progressFound\":" + (Game.ProgressFileFound ? "true" : "false") +
            ",\"language\":" + (Game.TextLanguage == Language::English ? "\"en\"" : "\"ja\"") +
            ",\"player\":" + PlayerJson(player) + ",\"head\":" + RailHeadJson(player) +
-           ",\"workMs\":" + JsonNumber(static_cast<float>(workMs)) + "}";
+           ",\"workMs\":" + JsonNumber(static_cast<float>(workMs)) +
+           (presses ? PressesJson(*presses) : "") + "}";
 }
 
 bool FrameProbe::LayRail(int count)

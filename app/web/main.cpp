@@ -5,8 +5,12 @@
 // A tab closing while the game runs saves as the window's close box does.
 // The texts are in the page's ?lang= language, else the browser's.
 // When the game ends the page says so, and whether the progress is kept.
+// The player's settings are kept in the browser's storage; the settings
+// screen opens from the title, as in the window.
+#include "app/PlayerSettings.h"
 #include "app/ProgramEntry.h"
 #include "app/web/FrameProbe.h"
+#include "app/web/PageSettings.h"
 #include "core/GameState.h"
 #include "editor/EditorSession.h"
 #include "platform/ParseNumber.h"
@@ -120,6 +124,13 @@ int main()
     mkdir("/velorin", 0755);
     if (chdir("/velorin") != 0) std::fprintf(stderr, "velorin: no game folder in the page\n");
     const bool testing = velorin_test_active() != 0;
+    // The player's settings as this browser keeps them; what stood in the way
+    // goes to the console and the screen. A test may ask (keepSettings) for
+    // them to be written back at once, as closing the settings screen does.
+    PageSettings settingsStore;
+    PlayerSettings player(settingsStore, std::nullopt);
+    player.Load();
+    if (velorin_test_number("keepSettings") == 1) player.Keep();
     if (!TakeStagePack()) return 2;
     EditorSession editor = EditorSession::FromPage();
     WebTestHook hook = ReadTestHook();
@@ -132,12 +143,17 @@ int main()
     const std::uint64_t seed = hook.seed.value_or(0);
     auto backend = std::make_unique<WebBackend>(std::move(hook), editing ? "EditorPlay-unkept.dat" : ProgressFileInPlay());
     WebBackend* const web = backend.get();
+    // The editor's frames run while its own page holds the focus.
+    if (editor.GetMode() != EditorSession::Mode::None) web->RunOutOfSight();
     std::unique_ptr<PlatformBackend> prepared = editor.Prepare(std::move(backend), seed);
     if (!prepared) return 2;
     PlatformUseBackend(std::move(prepared));
     Game.TextLanguage = SystemLanguage();
+    // The editor's games play a stage in its page, not the player's game.
+    PlayerSettings* const playerSettings = editor.GetMode() == EditorSession::Mode::None ? &player : nullptr;
     runningBackend = web;
     bool railLaid = false;
+    const bool reportPresses = velorin_test_number("presses") == 1;
     const int status = RunProgram([&]() {
         editor.AfterFrame(web->FrameCount() - 1);
         if (!testing) return true;
@@ -146,9 +162,11 @@ int main()
             const int railPieces = velorin_test_number("railPieces");
             if (railPieces > 0) railLaid = FrameProbe::LayRail(railPieces);
         }
-        velorin_report_frame(FrameProbe::StateJson(web->FrameCount(), web->FrameWorkMs()).c_str());
+        const PlayerPresses presses = web->ReadPlayerPresses();
+        velorin_report_frame(
+            FrameProbe::StateJson(web->FrameCount(), web->FrameWorkMs(), reportPresses ? &presses : nullptr).c_str());
         return true;
-    });
+    }, playerSettings);
     runningBackend = nullptr;
     editor.Ended(web->FrameCount() - 1);
     // A game that never started has told the page why (the backend's Init).

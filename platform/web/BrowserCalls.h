@@ -13,13 +13,18 @@ double velorin_now();                  // milliseconds, the page's clock
 void velorin_wait(int mode);           // 0: the next animation frame; 1: the queued tasks only
 
 int velorin_read_keys(std::uint8_t* keys);                       // returns the mouse buttons
+// 1 when the left button went down on the canvas since the last read, where
+// in xy (two doubles, on the game's 1280 x 720 screen: outside it in the
+// letterbox's bars); 0 otherwise.
+int velorin_read_click(double* xy);
 int velorin_read_pad(std::uint8_t* buttons, float* axes);        // 0 none, 1 standard, 2 other
 
 // The page's touch controls (velorin_touch.js).
 void velorin_touch_init();
 // state: the steering finger held (0/1), its drag x and y, the canvas's
-// shorter side, the quit button (0/1); lifted: (milliseconds, farthest pixels)
-// of each touch lifted since the last read. Returns how many were lifted.
+// shorter side, the quit button (0/1); lifted: (milliseconds, farthest pixels,
+// x and y where it came down on the game's screen) of each touch lifted since
+// the last read. Returns how many were lifted.
 int velorin_read_touch(double* state, double* lifted, int capacity);
 
 std::uint8_t* velorin_decode_image(const char* path, int* width, int* height);
@@ -43,9 +48,27 @@ void velorin_sound_play(int sound, int buffer, int loop, double gain);
 void velorin_sound_stop(int sound, int buffer);
 void velorin_sound_gain(int sound, int buffer, double gain);
 void velorin_sound_stop_all();
+// 1: every sound waits where it is (the game is paused); 0: they go on.
+void velorin_sound_hold(int hold);
+
+// 1 while the page is in front (shown, and its window has the focus) and has
+// been since the last call.
+int velorin_page_in_front();
 
 char* velorin_storage_read(const char* key);
 int velorin_storage_write(const char* key, const char* text);
+
+// Text kept in the browser's local storage for the player's settings.
+enum PageStorageRead { PageStorageNothing = 0, PageStorageText = 1, PageStorageTooLarge = 2, PageStorageRefused = 3 };
+// The text under key, its bytes (UTF-8, NULs and all) in a block the caller
+// frees and their count in *length, when it is at most largest bytes; 0
+// otherwise. *state says which (a PageStorageRead); on a refusal *reason gets
+// why, in a block the caller frees.
+char* velorin_storage_read_text(const char* key, int largest, int* length, int* state, char** reason);
+enum PageStorageWrite { PageStorageKept = 1, PageStorageFull = 2, PageStorageNotAllowed = 3 };
+// Keeps text under key: a PageStorageWrite; on NotAllowed *reason gets why,
+// in a block the caller frees.
+int velorin_storage_write_text(const char* key, const char* text, char** reason);
 
 unsigned velorin_random_seed();
 char* velorin_page_language();         // "ja", "en-US", ...: ?lang= first, then the browser's; 0 for none

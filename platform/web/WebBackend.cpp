@@ -214,10 +214,17 @@ void WebBackend::SetDrawTargetBack()
 
 // ---------------------------------------------------------------- frame
 
+void WebBackend::SetFocusPause(bool enabled, const std::vector<std::string>& lines)
+{
+    focusPause = enabled;
+    pauseLines = lines;
+}
+
 int WebBackend::PumpMessages()
 {
     if (!initialised) return 1;
     ReadPageInput();
+    if (focusPause && focusPauseAllowed && !velorin_page_in_front()) WaitWhileOutOfSight();
     progress.Keep();
     // A page has no close box: closing the tab ends everything at once.
     if (hook.script && SampledScriptInput().closeRequested) return 1;
@@ -229,7 +236,58 @@ void WebBackend::ClearDrawTarget()
     renderer.Clear();
 }
 
+// Paused frames at the game's pace (none at all while the page is hidden: the
+// browser gives it no animation frames), each with its own snapshot of the
+// input, until the page is in front and the player presses a key, a pad
+// button, the mouse or a finger afresh. Keys held as the page comes back do
+// not count: the browser let them go when the page lost the focus, and sends
+// only their repeats. The last snapshot is the frame's input, so the press
+// that ends the pause is the game's next input: a rail being drawn goes on
+// when its direction is held again. The frame clock and the test's frame
+// reports stand still meanwhile.
+void WebBackend::WaitWhileOutOfSight()
+{
+    velorin_sound_hold(1);
+    for (;;) {
+        ShowPause();
+        frameClock.Pace(*page);
+        ReadPageInput();
+        if (velorin_page_in_front() && input.PressedAfresh()) break;
+    }
+    velorin_sound_hold(0);
+}
+
+// The paused screen: the lines on black, across the middle of the screen, as the window shows them.
+void WebBackend::ShowPause()
+{
+    constexpr int textSize = 28;
+    constexpr int lineGap = 48;
+    constexpr int left = 96;
+    renderer.Clear();
+    renderer.SetTextSize(textSize);
+    int y = canvasHeight / 2 - static_cast<int>(pauseLines.size()) * lineGap / 2;
+    for (const std::string& line : pauseLines) {
+        renderer.DrawTextLine(left, y, line, Colour{255, 255, 255}, Colour{0, 0, 0}, *text);
+        y += lineGap;
+    }
+    renderer.Flush();
+    renderer.EndFrame();
+    renderer.UseLogicalViewport();
+}
+
 void WebBackend::PresentFrame()
+{
+    Present(true);
+}
+
+// A frame of the player's own screens: shown and paced, but the frame clock
+// (which the input script, the sounds and the test's reports follow) stays.
+void WebBackend::PresentAsideFrame()
+{
+    Present(false);
+}
+
+void WebBackend::Present(bool gameFrame)
 {
     threads.BeforePresent();
     // The browser shows what was drawn once the page has the control back, in the pace.
@@ -243,7 +301,7 @@ void WebBackend::PresentFrame()
     }
     drewThisFrame = false;
     // A frame held while the main fiber waits for a file is not one of the game's.
-    if (!threads.Holding()) ++clock;
+    if (gameFrame && !threads.Holding()) ++clock;
     frameClock.Pace(*page);
     renderer.EndFrame();
     renderer.UseLogicalViewport();
@@ -432,6 +490,10 @@ void WebBackend::ReadPageInput()
     std::uint8_t keys[256] = {};
     snapshot.mouseButtons = velorin_read_keys(keys);
     for (int i = 0; i < 256; ++i) snapshot.keys[static_cast<std::size_t>(i)] = keys[i] != 0;
+    double click[2] = {};
+    snapshot.click.clicked = velorin_read_click(click) != 0;
+    snapshot.click.x = click[0];
+    snapshot.click.y = click[1];
     std::uint8_t buttons[32] = {};
     float axes[6] = {};
     snapshot.padKind = velorin_read_pad(buttons, axes);
@@ -445,14 +507,17 @@ void WebBackend::ReadPageTouch(PageTouch* touch)
 {
     constexpr int liftedCapacity = 8;
     double state[5] = {};
-    double lifted[2 * liftedCapacity] = {};
+    double lifted[4 * liftedCapacity] = {};
     const int count = velorin_read_touch(state, lifted, liftedCapacity);
     touch->steering = state[0] != 0.0;
     touch->dragX = state[1];
     touch->dragY = state[2];
     touch->shorterSide = state[3];
     touch->quit = state[4] != 0.0;
-    for (int i = 0; i < count && i < liftedCapacity; ++i) touch->lifted.push_back({lifted[2 * i], lifted[2 * i + 1]});
+    for (int i = 0; i < count && i < liftedCapacity; ++i) {
+        const double* each = lifted + 4 * i;
+        touch->lifted.push_back(LiftedTouch{each[0], each[1], each[2], each[3]});
+    }
 }
 
 InputState WebBackend::ScriptInput() const
@@ -502,6 +567,22 @@ int WebBackend::AnyInputDown(int flags)
 {
     if (hook.script) return ScriptInput().AnyDown(flags) ? 1 : 0;
     return input.AnyInputDown(flags);
+}
+
+// The player's side: the page's own input, whatever a test's script gives the game.
+void WebBackend::SetInputBindings(const InputBindings& bindings)
+{
+    input.SetBindings(bindings);
+}
+
+PlayerPresses WebBackend::ReadPlayerPresses()
+{
+    return input.Presses();
+}
+
+void WebBackend::ForgetHeldInput()
+{
+    input.ForgetHeld();
 }
 
 // ---------------------------------------------------------------- sound

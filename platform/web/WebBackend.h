@@ -57,6 +57,9 @@ public:
     ProgressStore::Kept ProgressKept() const { return progress.State(); }
     // Whether Init ever succeeded: the page had what the game needs to run.
     bool Started() const { return started; }
+    // The game runs on while the page is out of sight, whatever SetFocusPause
+    // asks: for the stage editor, whose own page holds the focus meanwhile.
+    void RunOutOfSight() { focusPauseAllowed = false; }
 
     // ---- set-up
     void SetWindowedMode(int windowed) override;
@@ -73,9 +76,14 @@ public:
     void SetDrawTargetBack() override;
 
     // ---- frame
+    // While the page is hidden or another window has the focus, no game frame
+    // runs: the canvas shows the lines and the sound waits, until the page is
+    // in front again and the player presses something afresh.
+    void SetFocusPause(bool enabled, const std::vector<std::string>& lines) override;
     int PumpMessages() override;
     void ClearDrawTarget() override;
     void PresentFrame() override;
+    void PresentAsideFrame() override;
 
     // ---- camera
     void CameraPlace(Vec3 position, float vertical, float horizontal, float twist) override;
@@ -112,6 +120,9 @@ public:
     void PadStick(int input, int* x, int* y) override;
     void BindPadButtonToKey(int pad, int bit, int key) override;
     int AnyInputDown(int flags) override;
+    void SetInputBindings(const InputBindings& bindings) override;
+    PlayerPresses ReadPlayerPresses() override;
+    void ForgetHeldInput() override;
 
     // ---- sound
     int LoadSoundFile(const std::string& path, int playBuffers) override;
@@ -148,6 +159,11 @@ private:
     int LoadModelNow(const std::string& path);
     int SoundNow(const StreamedLoads::Request& request);
 
+    // A frame shown: one of the game's (on the frame clock) or one aside.
+    void Present(bool gameFrame);
+    void WaitWhileOutOfSight();
+    void ShowPause();
+
     void ReadPageInput();
     static void ReadPageTouch(PageTouch* touch);
     InputState ScriptInput() const;
@@ -161,6 +177,9 @@ private:
     bool drewThisFrame = false;
     bool firstPictureTold = false;
     int scriptConfirmKey = KeyC;
+    bool focusPause = false;
+    bool focusPauseAllowed = true;
+    std::vector<std::string> pauseLines;
     KeyAxes scriptAxes;
 
     std::unique_ptr<PageVoices> voices;

@@ -23,32 +23,15 @@ constexpr ButtonNumber standardButtons[] = {
 constexpr int crossUp = 12, crossDown = 13, crossLeft = 14, crossRight = 15;
 constexpr int maximumRawButtons = 24;
 constexpr int confirmButton = 3;
+constexpr int screenWidth = 1280;
+constexpr int screenHeight = 720;
 
 // Keys that never count as "any key": Caps Lock and the input-method keys,
 // which a player may touch without meaning to play.
 constexpr int ignoredByAnyKey[] = {KeyCapsLock, 0x70, 0x79, 0x7B};
 
-}  // namespace
-
-void WebInput::Update(const PageInput& input)
-{
-    page = input;
-    tapped = std::any_of(page.touch.lifted.begin(), page.touch.lifted.end(), [this](const LiftedTouch& touch) {
-        return IsTap(touch.durationMs, touch.farthest, page.touch.shorterSide);
-    });
-    // The quit button is a tap of Esc: down for this frame, as a key tapped between two frames is.
-    if (page.touch.quit) page.keys.set(static_cast<std::size_t>(KeyEscape));
-    rules.SampleKeys([this](int key) { return IsKeyDown(key); });
-}
-
-// ---------------------------------------------------------------- reading
-
-int WebInput::KeyIsDown(int key) const
-{
-    return key >= 0 && key < static_cast<int>(page.keys.size()) && page.keys[key] ? 1 : 0;
-}
-
-PadReport WebInput::Pad() const
+// Pad 1 as it reports itself, by the game's names of its cross, buttons and stick.
+PadReport PadOf(const PageInput& page)
 {
     PadReport pad;
     if (page.padKind == standardMapping) {
@@ -63,21 +46,100 @@ PadReport WebInput::Pad() const
             if (page.padButtons[i]) pad.buttons |= PadInput::ButtonBit(i + 1);
     }
     if (page.padKind != 0) ReadStick(page.padAxes[0], page.padAxes[1], &pad.stickX, &pad.stickY);
-    // A finger that steers stands in for the pad's stick; a tap is a press of the confirm button.
-    if (page.touch.steering)
-        TouchStick(page.touch.dragX, page.touch.dragY, page.touch.shorterSide, &pad.stickX, &pad.stickY);
-    if (tapped) pad.buttons |= PadInput::ButtonBit(confirmButton);
     return pad;
+}
+
+bool OnScreen(double x, double y)
+{
+    return x >= 0.0 && x < screenWidth && y >= 0.0 && y < screenHeight;
+}
+
+}  // namespace
+
+void WebInput::Update(const PageInput& input)
+{
+    const PageInput before = page;
+    page = input;
+    tapped = false;
+    presses = PlayerPresses{};
+    presses.padConnected = page.padKind != 0;
+    for (std::size_t key = 0; key < page.keys.size(); ++key)
+        if (page.keys[key] && !before.keys[key]) presses.keys.push_back(static_cast<int>(key));
+    const int freshButtons = PadOf(page).buttons & ~PadOf(before).buttons;
+    for (int number = 1; number <= maximumRawButtons; ++number)
+        if (freshButtons & PadInput::ButtonBit(number)) presses.padButtons.push_back(number);
+    if (page.click.clicked && OnScreen(page.click.x, page.click.y)) {
+        presses.pointer = true;
+        presses.pointerX = static_cast<int>(page.click.x);
+        presses.pointerY = static_cast<int>(page.click.y);
+    }
+    for (const LiftedTouch& touch : page.touch.lifted) {
+        if (!IsTap(touch.durationMs, touch.farthest, page.touch.shorterSide)) continue;
+        tapped = true;
+        if (!OnScreen(touch.x, touch.y)) continue;
+        presses.pointer = true;
+        presses.pointerX = static_cast<int>(touch.x);
+        presses.pointerY = static_cast<int>(touch.y);
+    }
+    // The quit button is a tap of Esc: down for this frame, as a key tapped between two frames is.
+    quit = page.touch.quit;
+    const bool freshMouse = (page.mouseButtons & ~before.mouseButtons) != 0;
+    const bool freshFinger = page.touch.steering && !before.touch.steering;
+    pressedAfresh = !presses.keys.empty() || freshButtons != 0 || page.click.clicked || freshMouse || tapped ||
+                    freshFinger || quit;
+    MakeGameInput();
+}
+
+void WebInput::ForgetHeld()
+{
+    forgotten.Forget(page, PadOf(page));
+    tapped = false;
+    quit = false;
+    MakeGameInput();
+}
+
+// The game's keys and pad from the snapshot: what is forgotten taken out,
+// the bindings applied, then the touch controls on top.
+void WebInput::MakeGameInput()
+{
+    PageInput held = page;
+    pad = PadOf(held);
+    forgotten.Apply(held, pad);
+    gameMouseButtons = held.mouseButtons;
+    for (std::size_t key = 0; key < gameKeys.size(); ++key)
+        gameKeys[key] = binder.KeyIsDown(static_cast<int>(key), [&held](int physical) {
+            return physical >= 0 && physical < static_cast<int>(held.keys.size()) && held.keys[static_cast<std::size_t>(physical)];
+        });
+    if (quit) gameKeys.set(static_cast<std::size_t>(KeyEscape));
+    pad.buttons = binder.PadButtonBits(pad.buttons);
+    // A finger that steers stands in for the pad's stick; a tap is a press of the confirm button.
+    if (held.touch.steering)
+        TouchStick(held.touch.dragX, held.touch.dragY, held.touch.shorterSide, &pad.stickX, &pad.stickY);
+    if (tapped) pad.buttons |= PadInput::ButtonBit(confirmButton);
+    padOtherAxes = false;
+    if (held.padKind != 0) {
+        int rx = 0, ry = 0;
+        ReadStick(held.padAxes[2], held.padAxes[3], &rx, &ry);
+        padOtherAxes = rx != 0 || ry != 0 || held.padAxes[4] > triggerPressedShare || held.padAxes[5] > triggerPressedShare;
+    }
+    rules.SampleKeys([this](int key) { return KeyIsDown(key) != 0; });
+}
+
+// ---------------------------------------------------------------- reading
+
+int WebInput::KeyIsDown(int key) const
+{
+    return key >= 0 && key < static_cast<int>(gameKeys.size()) && gameKeys[static_cast<std::size_t>(key)] ? 1 : 0;
 }
 
 int WebInput::PadButtons(int input) const
 {
-    return rules.PadButtons(input, Pad(), [this](int key) { return IsKeyDown(key); });
+    return rules.PadButtons(input, pad, [this](int key) { return KeyIsDown(key) != 0; });
 }
 
 void WebInput::PadStick(int input, int* x, int* y) const
 {
-    rules.PadStick(input, Pad(), x, y);
+    rules.PadStick(input, pad, x, y);
 }
 
 void WebInput::BindPadButtonToKey(int pad, int bit, int key)
@@ -88,19 +150,12 @@ void WebInput::BindPadButtonToKey(int pad, int bit, int key)
 int WebInput::AnyInputDown(int flags) const
 {
     if (flags & InputKeys) {
-        std::bitset<256> pressed = page.keys;
+        std::bitset<256> pressed = gameKeys;
         for (const int key : ignoredByAnyKey) pressed.reset(static_cast<std::size_t>(key));
         if (pressed.any()) return 1;
     }
     if (flags & InputPads) {
-        const PadReport pad = Pad();
-        if (PadInput::PadBits(pad) != 0 || pad.stickX != 0 || pad.stickY != 0) return 1;
+        if (PadInput::PadBits(pad) != 0 || pad.stickX != 0 || pad.stickY != 0 || padOtherAxes) return 1;
     }
-    if ((flags & InputPads) && page.padKind != 0) {
-        if (page.padAxes[4] > triggerPressedShare || page.padAxes[5] > triggerPressedShare) return 1;
-        int rx = 0, ry = 0;
-        ReadStick(page.padAxes[2], page.padAxes[3], &rx, &ry);
-        if (rx != 0 || ry != 0) return 1;
-    }
-    return (flags & InputMouse) && page.mouseButtons != 0 ? 1 : 0;
+    return (flags & InputMouse) && gameMouseButtons != 0 ? 1 : 0;
 }

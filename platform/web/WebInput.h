@@ -6,42 +6,20 @@
 // its stick through the shared dead zone, a bound key for the confirm bit.
 // A finger on a touch screen is pad 1 too (TouchStick): while it steers, its
 // drag is the stick; a tap presses button 3 for one frame; the page's quit
-// button is Esc for one frame.
+// button is Esc for one frame. The player's bindings (InputBinder) apply to
+// the keyboard and the pad's own buttons: a tap confirms and the quit button
+// quits whatever the keys and buttons are bound to.
 // The page's events are gathered by the browser side, which keeps taps
 // shorter than a frame; Update takes one snapshot a frame. Owned by WebBackend.
 #pragma once
 
+#include "platform/InputBinder.h"
 #include "platform/PadInput.h"
+#include "platform/PlayerInput.h"
+#include "platform/web/ForgottenInput.h"
+#include "platform/web/PageInput.h"
 
-#include <array>
 #include <bitset>
-#include <vector>
-
-// A touch lifted since the last snapshot.
-struct LiftedTouch {
-    double durationMs = 0.0;
-    double farthest = 0.0;      // page pixels from where it came down, at most
-};
-
-// The page's fingers at one moment.
-struct PageTouch {
-    bool steering = false;      // a finger holds the stick
-    double dragX = 0.0;         // its drag from where it came down, page pixels, y downwards
-    double dragY = 0.0;
-    double shorterSide = 0.0;   // the canvas's shorter side, page pixels
-    std::vector<LiftedTouch> lifted;
-    bool quit = false;          // the page's quit button was pressed
-};
-
-// What the page holds down at one moment.
-struct PageInput {
-    std::bitset<256> keys;                 // by the game's scan codes
-    int mouseButtons = 0;                  // over the canvas
-    int padKind = 0;                       // 0 none, 1 standard mapping, 2 another mapping
-    std::array<bool, 32> padButtons{};     // in the pad's own order
-    std::array<float, 6> padAxes{};        // left x, y, right x, y (-1..1), left and right trigger (0..1)
-    PageTouch touch;
-};
 
 class WebInput {
 public:
@@ -53,11 +31,31 @@ public:
     void BindPadButtonToKey(int pad, int bit, int key);
     int AnyInputDown(int flags) const;
 
-private:
-    PadReport Pad() const;            // pad 1 as the game names its cross, buttons and stick
-    bool IsKeyDown(int key) const { return KeyIsDown(key) != 0; }
+    // The player's side (PlayerInput.h): bindings hold from the next Update;
+    // the presses are those of the last Update; forgetting holds from now.
+    void SetBindings(const InputBindings& bindings) { binder.SetBindings(bindings); }
+    const PlayerPresses& Presses() const { return presses; }
+    void ForgetHeld();
+    // Whether the last Update saw a key, a pad button, a click or a finger
+    // come down afresh (a tap or a finger that steers).
+    bool PressedAfresh() const { return pressedAfresh; }
 
-    PageInput page;
-    bool tapped = false;              // a tap was lifted since the last snapshot
+private:
+    void MakeGameInput();
+
+    PageInput page;                   // the last snapshot, as the page held it
+    bool tapped = false;              // a tap was lifted since the snapshot before
+    bool quit = false;                // the page's quit button was pressed since then
+    PlayerPresses presses;
+    bool pressedAfresh = false;
+
+    // What the game reads, made by MakeGameInput from the snapshot.
+    std::bitset<256> gameKeys;
+    int gameMouseButtons = 0;
+    PadReport pad;
+    bool padOtherAxes = false;        // a trigger or the right stick pushed
+
+    InputBinder binder;
+    ForgottenInput forgotten;
     PadInput rules;
 };

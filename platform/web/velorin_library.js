@@ -23,9 +23,16 @@ mergeInto(LibraryManager.library, {
     channelWaiters: [],
     blockedMusic: null,             // a streamed sound the page would not start before the player's first gesture
     ended: false,
+    blurred: false,                 // another window (or the browser's own bar) has the focus
+    leftFront: false,               // the page was hidden or lost the focus since the game last asked
+    click: null,                    // where the left button last went down, on the game's screen, since the last read
+    soundHeld: false,               // the game is paused: every sound waits
+    heldMusic: [],                  // the streamed sounds that were playing when it paused
 
-    // The player's first key or click lets the page sound: what was started meanwhile starts now.
+    // The player's first key or click lets the page sound: what was started
+    // meanwhile starts now (not while the game is paused: its end does that).
     onGesture: function() {
+      if (Velorin.soundHeld) return;
       if (Velorin.audio && Velorin.audio.state === 'suspended') Velorin.audio.resume();
       const music = Velorin.blockedMusic;
       Velorin.blockedMusic = null;
@@ -56,6 +63,18 @@ mergeInto(LibraryManager.library, {
       Home: 0xC7, ArrowUp: 0xC8, PageUp: 0xC9, ArrowLeft: 0xCB, ArrowRight: 0xCD, End: 0xCF,
       ArrowDown: 0xD0, PageDown: 0xD1, Insert: 0xD2, Delete: 0xD3, MetaLeft: 0xDB,
       MetaRight: 0xDC, ContextMenu: 0xDD,
+    },
+
+    // A point of the page (client pixels) on the game's 1280 x 720 screen: the
+    // canvas's picture is letterboxed in its box (object-fit: contain).
+    gamePoint: function(clientX, clientY) {
+      const canvas = Module['canvas'];
+      const box = canvas.getBoundingClientRect();
+      const scale = Math.min(box.width / canvas.width, box.height / canvas.height);
+      if (!(scale > 0)) return [-1, -1];
+      const left = box.left + (box.width - canvas.width * scale) / 2;
+      const top = box.top + (box.height - canvas.height * scale) / 2;
+      return [(clientX - left) / scale, (clientY - top) / scale];
     },
 
     // Keys the browser would otherwise act on (scrolling, going back).
@@ -180,7 +199,13 @@ mergeInto(LibraryManager.library, {
       if (Module['_velorin_page_closing']) Module['_velorin_page_closing']();
     });
     // Keys held when the page loses the focus are released, as a window's are.
+    Velorin.blurred = !document.hasFocus();
+    window.addEventListener('focus', function() { Velorin.blurred = false; });
+    document.addEventListener('visibilitychange', function() {
+      if (document.hidden) Velorin.leftFront = true;
+    });
     window.addEventListener('blur', function() {
+      Velorin.blurred = Velorin.leftFront = true;
       Velorin.keys.fill(0);
       Velorin.pressedKeys.fill(0);
       Velorin.releasedKeys.fill(0);
@@ -188,6 +213,7 @@ mergeInto(LibraryManager.library, {
       Velorin.mouseButtons = Velorin.pressedButtons = Velorin.releasedButtons = 0;
     });
     canvas.addEventListener('mousedown', function(event) {
+      if (event.button === 0) Velorin.click = Velorin.gamePoint(event.clientX, event.clientY);
       Velorin.mouseButtons |= 1 << event.button;
       Velorin.pressedButtons |= 1 << event.button;
       Velorin.releasedButtons &= ~(1 << event.button);
@@ -264,6 +290,27 @@ mergeInto(LibraryManager.library, {
     Velorin.mouseButtons &= ~Velorin.releasedButtons;
     Velorin.pressedButtons = Velorin.releasedButtons = 0;
     return buttons;
+  },
+
+  velorin_read_click__deps: ['$Velorin'],
+  velorin_read_click: function(xy) {
+    const click = Velorin.click;
+    Velorin.click = null;
+    if (!click) return 0;
+    HEAPF64[xy >> 3] = click[0];
+    HEAPF64[(xy >> 3) + 1] = click[1];
+    return 1;
+  },
+
+  // Whether the page is in front (shown: not a hidden tab, not minimised;
+  // and its window has the focus) and has stayed there since the last call.
+  // A hidden page gets no animation frames, so the game may next ask only
+  // once it is back: it still hears that the page was away.
+  velorin_page_in_front__deps: ['$Velorin'],
+  velorin_page_in_front: function() {
+    const stayed = !Velorin.leftFront;
+    Velorin.leftFront = false;
+    return stayed && !document.hidden && !Velorin.blurred ? 1 : 0;
   },
 
   // Pad 1 (the first connected game pad): buttons as 32 bytes (0/1, the
@@ -541,6 +588,33 @@ mergeInto(LibraryManager.library, {
     Velorin.sounds.forEach(function(sound) { if (sound && sound.element) sound.element.pause(); });
   },
 
+  // The game paused (hold 1): the effects wait with their AudioContext, the
+  // streamed music where it is; going on (0) starts them again from there.
+  velorin_sound_hold__deps: ['$Velorin'],
+  velorin_sound_hold: function(hold) {
+    if (hold) {
+      if (Velorin.soundHeld) return;
+      Velorin.soundHeld = true;
+      if (Velorin.audio && Velorin.audio.state === 'running') Velorin.audio.suspend().catch(function() {});
+      Velorin.heldMusic = Velorin.sounds.filter(function(sound) {
+        return sound && sound.element && !sound.element.paused;
+      }).map(function(sound) { return sound.element; });
+      Velorin.heldMusic.forEach(function(element) { element.pause(); });
+      return;
+    }
+    if (!Velorin.soundHeld) return;
+    Velorin.soundHeld = false;
+    const music = Velorin.heldMusic;
+    Velorin.heldMusic = [];
+    music.forEach(function(element) {
+      const playing = element.play();
+      if (playing) playing.catch(function(error) {
+        if (error && error.name === 'NotAllowedError') Velorin.blockedMusic = element;
+      });
+    });
+    Velorin.onGesture();
+  },
+
   // ------------------------------------------------------------ storage
 
   // The text kept under key in the browser's local storage, in a block the
@@ -562,6 +636,57 @@ mergeInto(LibraryManager.library, {
     } catch (e) {
       console.warn('STORAGE: the progress could not be kept: ' + e);
       return 0;
+    }
+  },
+
+  // The player's settings: the text under key when it is at most largest
+  // bytes of UTF-8, its bytes whole (a NUL among them is the reader's to
+  // refuse). state: 0 nothing kept, 1 the text, 2 larger than largest, 3 the
+  // browser refused to show its storage (reason says why).
+  velorin_storage_read_text__deps: ['$Velorin'],
+  velorin_storage_read_text: function(key, largest, length, state, reason) {
+    HEAP32[length >> 2] = 0;
+    HEAP32[reason >> 2] = 0;
+    let value = null;
+    try {
+      value = window.localStorage.getItem(UTF8ToString(key));
+    } catch (e) {
+      HEAP32[state >> 2] = 3;
+      HEAP32[reason >> 2] = Velorin.toHeap(intArrayFromString(String((e && e.message) || e)));
+      return 0;
+    }
+    if (value === null) {
+      HEAP32[state >> 2] = 0;
+      return 0;
+    }
+    const size = lengthBytesUTF8(value);
+    if (size > largest) {
+      HEAP32[state >> 2] = 2;
+      return 0;
+    }
+    const pointer = _malloc(size + 1);
+    if (!pointer) {
+      HEAP32[state >> 2] = 2;
+      return 0;
+    }
+    stringToUTF8(value, pointer, size + 1);
+    HEAP32[length >> 2] = size;
+    HEAP32[state >> 2] = 1;
+    return pointer;
+  },
+
+  // Keeps the settings' text under key: 1 kept, 2 the browser's storage is
+  // full, 3 it refused otherwise (reason says why); what it kept before stays.
+  velorin_storage_write_text: function(key, text, reason) {
+    HEAP32[reason >> 2] = 0;
+    try {
+      window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
+      return 1;
+    } catch (e) {
+      const full = e && (e.name === 'QuotaExceededError' || e.name === 'NS_ERROR_DOM_QUOTA_REACHED' || e.code === 22);
+      if (full) return 2;
+      HEAP32[reason >> 2] = Velorin.toHeap(intArrayFromString(String((e && e.message) || e)));
+      return 3;
     }
   },
 

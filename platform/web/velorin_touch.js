@@ -12,8 +12,8 @@ mergeInto(LibraryManager.library, {
     canvas: null,
     steering: null,           // the finger holding the stick: {id, x0, y0, x, y}
     released: false,          // the steering finger went up since the game last read it
-    touches: {},              // every finger down, by identifier: {start, x0, y0, farthest}
-    lifted: [],               // [milliseconds, farthest] of each touch lifted since the last read
+    touches: {},              // every finger down, by identifier: {start, x0, y0, farthest, at}
+    lifted: [],               // [milliseconds, farthest, x, y] of each touch lifted since the last read
     quit: false,              // the quit button was pressed since the last read
     layer: null, base: null, knob: null,
 
@@ -61,7 +61,8 @@ mergeInto(LibraryManager.library, {
       VelorinTouch.markTouchDevice();
       const now = performance.now();
       for (const touch of event.changedTouches) {
-        VelorinTouch.touches[touch.identifier] = {start: now, x0: touch.clientX, y0: touch.clientY, farthest: 0};
+        VelorinTouch.touches[touch.identifier] = {start: now, x0: touch.clientX, y0: touch.clientY, farthest: 0,
+                                                  at: Velorin.gamePoint(touch.clientX, touch.clientY)};
         if (!VelorinTouch.steering) {
           VelorinTouch.steering = {id: touch.identifier, x0: touch.clientX, y0: touch.clientY,
                                    x: touch.clientX, y: touch.clientY};
@@ -96,7 +97,7 @@ mergeInto(LibraryManager.library, {
         delete VelorinTouch.touches[touch.identifier];
         if (held && !cancelled) {
           const farthest = Math.max(held.farthest, Math.hypot(touch.clientX - held.x0, touch.clientY - held.y0));
-          VelorinTouch.lifted.push([now - held.start, farthest]);
+          VelorinTouch.lifted.push([now - held.start, farthest, held.at[0], held.at[1]]);
         }
         if (VelorinTouch.steering && VelorinTouch.steering.id === touch.identifier) {
           VelorinTouch.steering = null;
@@ -155,8 +156,9 @@ mergeInto(LibraryManager.library, {
 
   // Once a frame: the steering finger in state (held 0/1, drag x and y from
   // where it came down in page pixels, the canvas's shorter side, the quit
-  // button 0/1) and the touches lifted since the last read in lifted (pairs of
-  // milliseconds and farthest pixels, at most capacity). Returns how many were
+  // button 0/1) and the touches lifted since the last read in lifted (fours of
+  // milliseconds, farthest pixels and x and y where it came down on the game's
+  // screen, at most capacity). Returns how many were
   // lifted. A steering finger lifted since the last read reads as let go for
   // this frame even when another finger holds the stick by now, so a stroke
   // never misses its end.
@@ -168,8 +170,7 @@ mergeInto(LibraryManager.library, {
     for (let i = 0; i < values.length; ++i) HEAPF64[(state >> 3) + i] = values[i];
     const count = Math.min(capacity, VelorinTouch.lifted.length);
     for (let i = 0; i < count; ++i) {
-      HEAPF64[(lifted >> 3) + 2 * i] = VelorinTouch.lifted[i][0];
-      HEAPF64[(lifted >> 3) + 2 * i + 1] = VelorinTouch.lifted[i][1];
+      for (let j = 0; j < 4; ++j) HEAPF64[(lifted >> 3) + 4 * i + j] = VelorinTouch.lifted[i][j];
     }
     VelorinTouch.lifted = [];
     VelorinTouch.released = false;

@@ -6,6 +6,11 @@
 
 namespace {
 
+// Keys platform.h does not name, by their scan codes.
+constexpr int keyD = 0x20;
+constexpr int keyQ = 0x10;
+constexpr int keyF1 = 0x3B;
+
 constexpr int standardMapping = 1;
 
 PageInput Keys(std::initializer_list<int> keys)
@@ -40,7 +45,7 @@ PageInput Finger(double dx, double dy)
 PageInput Lifted(PageInput input, double durationMs, double farthest)
 {
     input.touch.shorterSide = 400.0;
-    input.touch.lifted.push_back({durationMs, farthest});
+    input.touch.lifted.push_back(LiftedTouch{durationMs, farthest, 640.0, 360.0});
     return input;
 }
 
@@ -181,6 +186,144 @@ TEST(WebInput, KeyboardAloneDoesNotReadThePad)
     int x = 0, y = 0;
     input.PadStick(0x1000, &x, &y);
     EXPECT_EQ(y, 0);
+}
+
+
+// The player's bindings reach the keyboard and the pad's buttons; the touch
+// controls keep their meaning whatever is bound.
+TEST(WebInput, BindingsApplyToKeysAndPadButtons)
+{
+    InputBindings bindings;
+    bindings.keys[KeyRight] = {keyD};
+    bindings.keys[KeyEscape] = {keyQ};
+    bindings.padButtons[3] = {1};
+    bindings.withheldKeys = {keyF1};
+    WebInput input;
+    input.SetBindings(bindings);
+
+    input.Update(Keys({keyD}));
+    EXPECT_EQ(input.KeyIsDown(KeyRight), 1);
+    EXPECT_EQ(input.KeyIsDown(keyD), 1) << "a key not named reads its own";
+    int x = 0, y = 0;
+    input.PadStick(InputKeyboardAndPad1, &x, &y);
+    EXPECT_EQ(x, 1000) << "the bound key steers";
+    input.Update(Keys({KeyRight}));
+    EXPECT_EQ(input.KeyIsDown(KeyRight), 0);
+    input.Update(Keys({keyF1}));
+    EXPECT_EQ(input.KeyIsDown(keyF1), 0);
+    EXPECT_EQ(input.AnyInputDown(InputKeys), 0) << "the player's own key is not any key";
+
+    input.Update(Pad({2}));   // X, button 1
+    EXPECT_EQ(input.PadButtons(Pad1), PadConfirm | PadInput::ButtonBit(1));
+    input.Update(Pad({0}));   // A, button 3
+    EXPECT_EQ(input.PadButtons(Pad1), 0);
+
+    input.Update(Lifted(PageInput{}, 90, 2));
+    EXPECT_EQ(input.PadButtons(InputKeyboardAndPad1), PadConfirm) << "a tap confirms";
+    PageInput quit;
+    quit.touch.quit = true;
+    input.Update(quit);
+    EXPECT_EQ(input.KeyIsDown(KeyEscape), 1) << "the quit button quits";
+}
+
+// Presses by scan code and button number, before any binding: only what came
+// down since the last snapshot; a click or a tap with its place on the screen.
+TEST(WebInput, PlayerPressesAreFreshAndUnbound)
+{
+    InputBindings bindings;
+    bindings.keys[KeyEnter] = {KeySpace};
+    bindings.withheldKeys = {keyF1};
+    WebInput input;
+    input.SetBindings(bindings);
+
+    input.Update(Keys({KeyEnter}));
+    input.Update(Keys({KeyEnter, keyF1, KeySpace}));
+    EXPECT_EQ(input.Presses().keys, (std::vector<int>{KeySpace, keyF1})) << "Enter was held already";
+    EXPECT_TRUE(input.PressedAfresh());
+    input.Update(Keys({KeyEnter, keyF1, KeySpace}));
+    EXPECT_TRUE(input.Presses().keys.empty());
+    EXPECT_FALSE(input.PressedAfresh()) << "keys held on";
+
+    PageInput pad = Pad({0, 9});
+    input.Update(pad);
+    EXPECT_EQ(input.Presses().padButtons, (std::vector<int>{3, 8}));
+    EXPECT_TRUE(input.Presses().padConnected);
+    pad.padButtons[2] = true;
+    input.Update(pad);
+    EXPECT_EQ(input.Presses().padButtons, (std::vector<int>{1}));
+    input.Update(PageInput{});
+    EXPECT_FALSE(input.Presses().padConnected);
+
+    struct Pointer {
+        const char* name;
+        PageInput input;
+        bool pointer;
+        int x, y;
+        int bits;
+    };
+    PageInput click;
+    click.click = PageClick{true, 1250.4, 30.9};
+    click.mouseButtons = 1;
+    PageInput inTheBars;
+    inTheBars.click = PageClick{true, -12.0, 300.0};
+    PageInput tap;
+    tap.touch.shorterSide = 400.0;
+    tap.touch.lifted.push_back(LiftedTouch{90, 2, 1200.0, 40.0});
+    PageInput stroke;
+    stroke.touch.shorterSide = 400.0;
+    stroke.touch.lifted.push_back(LiftedTouch{90, 40, 1200.0, 40.0});
+    const Pointer pointers[] = {
+        {"Click", click, true, 1250, 30, 0},
+        {"ClickInTheLetterboxBars", inTheBars, false, 0, 0, 0},
+        {"TapGivesItsPlaceAndConfirms", tap, true, 1200, 40, PadConfirm},
+        {"StrokeIsNoTap", stroke, false, 0, 0, 0},
+    };
+    for (const Pointer& c : pointers) {
+        WebInput fresh;
+        fresh.Update(c.input);
+        EXPECT_EQ(fresh.Presses().pointer, c.pointer) << c.name;
+        EXPECT_EQ(fresh.Presses().pointerX, c.x) << c.name;
+        EXPECT_EQ(fresh.Presses().pointerY, c.y) << c.name;
+        EXPECT_EQ(fresh.PadButtons(InputKeyboardAndPad1), c.bits) << c.name;
+    }
+}
+
+// What is held when the player's screen closes counts again only once let
+// go and pressed again; what is pressed afterwards counts at once.
+TEST(WebInput, ForgottenInputCountsOnceLetGo)
+{
+    WebInput input;
+    PageInput held = Pad({0}, 1.0f, 0.0f);
+    held.keys.set(KeyEnter);
+    held.mouseButtons = 1;
+    input.Update(held);
+    input.ForgetHeld();
+    EXPECT_EQ(input.AnyInputDown(InputKeys | InputPads | InputMouse), 0) << "forgotten at once";
+
+    PageInput more = held;
+    more.keys.set(KeyRight);
+    input.Update(more);
+    EXPECT_EQ(input.KeyIsDown(KeyEnter), 0);
+    EXPECT_EQ(input.KeyIsDown(KeyRight), 1) << "pressed after";
+    EXPECT_EQ(input.PadButtons(Pad1), 0) << "the button and the stick still held";
+
+    PageInput letGo = Pad({}, 0.1f, 0.0f);
+    input.Update(letGo);
+    input.Update(held);
+    EXPECT_EQ(input.KeyIsDown(KeyEnter), 1);
+    EXPECT_EQ(input.PadButtons(Pad1), PadConfirm | PadRight);
+    EXPECT_EQ(input.AnyInputDown(InputMouse), 1);
+
+    // A finger steering, and a tap lifted in the frame the screen closed.
+    WebInput touch;
+    touch.Update(Lifted(Finger(48, 0), 90, 2));
+    touch.ForgetHeld();
+    EXPECT_EQ(touch.PadButtons(InputKeyboardAndPad1), 0);
+    touch.Update(Finger(48, 0));
+    EXPECT_EQ(touch.PadButtons(InputKeyboardAndPad1), 0) << "the same finger";
+    touch.Update(PageInput{});
+    touch.Update(Finger(48, 0));
+    EXPECT_EQ(touch.PadButtons(InputKeyboardAndPad1), PadRight) << "a finger put down again";
 }
 
 }  // namespace
