@@ -117,9 +117,21 @@ void GameWindow::SetIcon(const unsigned char* png, std::size_t size)
 
 void GameWindow::ToggleFullScreen()
 {
-    if (!window) return;
-    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SetFullScreen(!IsFullScreen());
+}
+
+// Full screen on the desktop's own mode: the display keeps its resolution
+// and the logical screen is letterboxed into it as into any window.
+void GameWindow::SetFullScreen(bool fullScreen)
+{
+    if (!window || fullScreen == IsFullScreen()) return;
+    if (SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        SDL_Log("VIDEO: could not switch full screen %s: %s", fullScreen ? "on" : "off", SDL_GetError());
+}
+
+bool GameWindow::IsFullScreen() const
+{
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 bool GameWindow::EnableVsyncAt(int refreshRate)
@@ -154,6 +166,27 @@ void GameWindow::DrawableSize(int* width, int* height) const
     *width = logicalWidth;
     *height = logicalHeight;
     if (window) SDL_GL_GetDrawableSize(window, width, height);
+}
+
+bool GameWindow::ToLogical(int windowX, int windowY, int* x, int* y) const
+{
+    int windowWidth = 0, windowHeight = 0;
+    if (window) SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    int width = 0, height = 0;
+    DrawableSize(&width, &height);
+    const Viewport v = LogicalViewport();
+    if (windowWidth <= 0 || windowHeight <= 0 || v.width <= 0 || v.height <= 0) return false;
+    // Window points to drawable pixels (more of them on a high-density
+    // display), then into the viewport; its top bar is the one left above it.
+    const double pixelX = static_cast<double>(windowX) * width / windowWidth;
+    const double pixelY = static_cast<double>(windowY) * height / windowHeight;
+    const int top = height - v.y - v.height;
+    const double logicalX = std::floor((pixelX - v.x) * logicalWidth / v.width);
+    const double logicalY = std::floor((pixelY - top) * logicalHeight / v.height);
+    if (logicalX < 0 || logicalY < 0 || logicalX >= logicalWidth || logicalY >= logicalHeight) return false;
+    *x = static_cast<int>(logicalX);
+    *y = static_cast<int>(logicalY);
+    return true;
 }
 
 Viewport GameWindow::LogicalViewport() const

@@ -28,6 +28,8 @@ public:
     // The icon from PNG bytes; a drawn fallback when they are missing or bad.
     void SetIcon(const unsigned char* png, std::size_t size);
     void ToggleFullScreen();
+    void SetFullScreen(bool fullScreen);
+    bool IsFullScreen() const;
 
     // Turns vsync on when the display really runs at the given rate.
     bool EnableVsyncAt(int refreshRate);
@@ -38,6 +40,9 @@ public:
     // Where the logical screen lies in the drawable, in drawable pixels.
     Viewport LogicalViewport() const;
     void DrawableSize(int* width, int* height) const;
+    // A point of the window, as its mouse events give it, on the logical
+    // screen; false when it lies on the letterbox bars, off the game's screen.
+    bool ToLogical(int windowX, int windowY, int* x, int* y) const;
     int LogicalWidth() const { return logicalWidth; }
     int LogicalHeight() const { return logicalHeight; }
 

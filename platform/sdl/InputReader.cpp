@@ -56,10 +56,28 @@ const std::array<SDL_Scancode, 256> sdlCodes = [] {
     return codes;
 }();
 
+// The game's code of each of SDL's scan codes, 0 where none.
+const std::array<int, SDL_NUM_SCANCODES> gameCodes = [] {
+    std::array<int, SDL_NUM_SCANCODES> codes{};
+    for (const auto& [code, scancode] : keyTable) codes[static_cast<std::size_t>(scancode)] = code;
+    return codes;
+}();
+
 SDL_Scancode ToSdl(int key)
 {
     if (key < 0 || key >= static_cast<int>(sdlCodes.size())) return SDL_SCANCODE_UNKNOWN;
     return sdlCodes[static_cast<std::size_t>(key)];
+}
+
+int ToGame(SDL_Scancode code)
+{
+    if (code < 0 || code >= SDL_NUM_SCANCODES) return 0;
+    return gameCodes[static_cast<std::size_t>(code)];
+}
+
+void AddOnce(std::vector<int>& list, int value)
+{
+    if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
 }
 
 // Keys that never count as "any key": Caps Lock and the input-method keys,
@@ -81,6 +99,11 @@ bool IgnoredByAnyKey(int scancode)
 }
 
 constexpr int triggerThreshold = 8000;
+// The pad's axes, as bits of what may be held over: the left stick (the
+// game's), the right one and the triggers (which only "any input" reads).
+constexpr int heldLeftStick = 1;
+constexpr int heldRightStick = 2;
+constexpr int heldTriggers = 4;
 // After the window gets the focus back, keys held through the switch report
 // themselves as pressed (at once, or with the system's key repeat, a few
 // hundredths of a second later). A key coming down in these first frames
@@ -103,6 +126,14 @@ constexpr ButtonBit controllerButtons[] = {
 };
 constexpr int maximumRawButtons = 24;
 
+// The number of a controller button, from 1; 0 for the cross and the rest.
+int ControllerButtonNumber(Uint8 button)
+{
+    for (const ButtonBit& b : controllerButtons)
+        if (b.button == button) return b.number;
+    return 0;
+}
+
 // The pad bit of a controller button: its direction or its button bit; 0 for none.
 int ControllerBit(Uint8 button)
 {
@@ -113,9 +144,8 @@ int ControllerBit(Uint8 button)
     case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadUp;
     default: break;
     }
-    for (const ButtonBit& b : controllerButtons)
-        if (b.button == button) return PadInput::ButtonBit(b.number);
-    return 0;
+    const int number = ControllerButtonNumber(button);
+    return number != 0 ? PadInput::ButtonBit(number) : 0;
 }
 
 int HatDirections(Uint8 hat)
@@ -145,6 +175,10 @@ void InputReader::Open()
     focusSettleLeft = 0;
     mouseButtons.Clear();
     padTaps = 0;
+    mouseHeldOver.reset();
+    padHeldOver = 0;
+    axesHeldOver = 0;
+    presses = PlayerPresses();
     mouseInside = SDL_GetMouseFocus() != nullptr;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         SDL_Log("INPUT: no game controller support: %s", SDL_GetError());
@@ -186,10 +220,23 @@ void InputReader::StartEvents()
     keys.NextFrame();
     mouseButtons.NextFrame();
     padTaps = 0;
+    presses = PlayerPresses();
     if (focusSettleLeft > 0) --focusSettleLeft;
+    // New bindings never change a frame's input half way through it.
+    if (nextBindings) binder.SetBindings(*nextBindings);
+    nextBindings.reset();
 }
 
 void InputReader::EndEvents()
+{
+    // What was held over and is let go now counts again when next pressed.
+    const PadReport pad = PhysicalPad();
+    padHeldOver &= pad.cross | pad.buttons;
+    axesHeldOver &= AxesOffRest();
+    SampleKeys();
+}
+
+void InputReader::SampleKeys()
 {
     rules.SampleKeys([this](int key) { return KeyIsDown(key) != 0; });
 }
@@ -210,6 +257,7 @@ void InputReader::PressKey(SDL_Scancode code, bool repeat)
     }
     // Also a key tapped earlier in this poll and pressed again: it stays down.
     keys.Press(index);
+    if (const int key = ToGame(code)) AddOnce(presses.keys, key);
 }
 
 void InputReader::ReleaseKey(SDL_Scancode code)
@@ -223,14 +271,23 @@ void InputReader::ReleaseKey(SDL_Scancode code)
 }
 
 // A press of pad 1's buttons reads down on the next frame even when it was let
-// go before that frame was read.
+// go before that frame was read. Pressed again, a button held over counts.
 void InputReader::NotePadTap(const SDL_Event& event)
 {
-    if (controller && event.type == SDL_CONTROLLERBUTTONDOWN && event.cbutton.which == padId)
-        padTaps |= ControllerBit(event.cbutton.button);
+    int bit = 0;
+    int number = 0;
+    if (controller && event.type == SDL_CONTROLLERBUTTONDOWN && event.cbutton.which == padId) {
+        bit = ControllerBit(event.cbutton.button);
+        number = ControllerButtonNumber(event.cbutton.button);
+    }
     if (joystick && event.type == SDL_JOYBUTTONDOWN && event.jbutton.which == padId &&
-        event.jbutton.button < maximumRawButtons)
-        padTaps |= PadInput::ButtonBit(event.jbutton.button + 1);
+        event.jbutton.button < maximumRawButtons) {
+        number = event.jbutton.button + 1;
+        bit = PadInput::ButtonBit(number);
+    }
+    padTaps |= bit;
+    padHeldOver &= ~bit;
+    if (number != 0) AddOnce(presses.padButtons, number);
 }
 
 void InputReader::HandleEvent(const SDL_Event& event)
@@ -245,10 +302,25 @@ void InputReader::HandleEvent(const SDL_Event& event)
     case SDL_MOUSEBUTTONDOWN:
         // A click reaches the window only over it.
         mouseInside = true;
-        if (event.button.button >= 1 && event.button.button <= 32) mouseButtons.Press(event.button.button - 1u);
+        if (event.button.button >= 1 && event.button.button <= 32) {
+            // A button held over that comes down again was let go unseen: a fresh press.
+            mouseHeldOver.reset(event.button.button - 1u);
+            mouseButtons.Press(event.button.button - 1u);
+        }
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            presses.pointer = true;
+            presses.pointerX = event.button.x;
+            presses.pointerY = event.button.y;
+        }
         break;
     case SDL_MOUSEBUTTONUP:
-        if (event.button.button >= 1 && event.button.button <= 32) mouseButtons.Release(event.button.button - 1u);
+        if (event.button.button >= 1 && event.button.button <= 32) {
+            const std::size_t index = event.button.button - 1u;
+            if (mouseHeldOver.test(index))
+                mouseHeldOver.reset(index);
+            else
+                mouseButtons.Release(index);
+        }
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_ENTER) mouseInside = true;
@@ -279,10 +351,15 @@ void InputReader::HandleEvent(const SDL_Event& event)
 
 // ---------------------------------------------------------------- reading
 
-int InputReader::KeyIsDown(int key) const
+bool InputReader::PhysicalKeyDown(int key) const
 {
     const SDL_Scancode code = ToSdl(key);
-    return code != SDL_SCANCODE_UNKNOWN && SdlKeyDown(code) ? 1 : 0;
+    return code != SDL_SCANCODE_UNKNOWN && SdlKeyDown(code);
+}
+
+int InputReader::KeyIsDown(int key) const
+{
+    return binder.KeyIsDown(key, [this](int playerKey) { return PhysicalKeyDown(playerKey); }) ? 1 : 0;
 }
 
 void InputReader::ScaleStick(int rawX, int rawY, int* x, int* y)
@@ -317,7 +394,23 @@ int InputReader::PadCross() const
     return 0;
 }
 
-PadReport InputReader::Pad() const
+int InputReader::AxesOffRest() const
+{
+    int bits = 0;
+    int x = 0, y = 0;
+    PadAxes(&x, &y);
+    if (x != 0 || y != 0) bits |= heldLeftStick;
+    if (controller) {
+        ScaleStick(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_RIGHTX),
+                   SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_RIGHTY), &x, &y);
+        if (x != 0 || y != 0) bits |= heldRightStick;
+        for (const auto axis : {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT})
+            if (SDL_GameControllerGetAxis(controller, axis) > triggerThreshold) bits |= heldTriggers;
+    }
+    return bits;
+}
+
+PadReport InputReader::PhysicalPad() const
 {
     PadReport pad;
     pad.cross = PadCross();
@@ -333,11 +426,25 @@ PadReport InputReader::Pad() const
     return pad;
 }
 
+PadReport InputReader::HeldPad() const
+{
+    PadReport pad = PhysicalPad();
+    pad.cross &= ~padHeldOver;
+    pad.buttons = (pad.buttons & ~padHeldOver) | padTaps;
+    if (axesHeldOver & heldLeftStick) pad.stickX = pad.stickY = 0;
+    return pad;
+}
+
+PadReport InputReader::Pad() const
+{
+    PadReport pad = HeldPad();
+    pad.buttons = binder.PadButtonBits(pad.buttons);
+    return pad;
+}
+
 int InputReader::PadButtons(int input) const
 {
-    PadReport pad = Pad();
-    pad.buttons |= padTaps;
-    return rules.PadButtons(input, pad, [this](int key) { return KeyIsDown(key) != 0; });
+    return rules.PadButtons(input, Pad(), [this](int key) { return KeyIsDown(key) != 0; });
 }
 
 void InputReader::PadStick(int input, int* x, int* y) const
@@ -350,26 +457,49 @@ void InputReader::BindPadButtonToKey(int pad, int bit, int key)
     rules.BindPadButtonToKey(pad, bit, key);
 }
 
+// Any key but the player's own (and those nobody means to play with), any of
+// the pad's buttons and axes, bound or not, and any mouse button over the
+// window; less what is held over.
 int InputReader::AnyInputDown(int flags) const
 {
     if (flags & InputKeys) {
-        for (int code = 0; code < SDL_NUM_SCANCODES; ++code)
-            if (keys.IsDown(static_cast<std::size_t>(code)) && !IgnoredByAnyKey(code)) return 1;
+        for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
+            if (!keys.IsDown(static_cast<std::size_t>(code)) || IgnoredByAnyKey(code)) continue;
+            const int key = ToGame(static_cast<SDL_Scancode>(code));
+            if (key == 0 || !binder.IsWithheld(key)) return 1;
+        }
     }
     if ((flags & InputPads) && HasPad()) {
-        if ((PadInput::PadBits(Pad()) | padTaps) != 0) return 1;
-        if (controller) {
-            for (const auto axis : {SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT})
-                if (SDL_GameControllerGetAxis(controller, axis) > triggerThreshold) return 1;
-            int rx = 0, ry = 0;
-            ScaleStick(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_RIGHTX),
-                       SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_RIGHTY), &rx, &ry);
-            if (rx != 0 || ry != 0) return 1;
-        }
-        int x = 0, y = 0;
-        PadAxes(&x, &y);
-        if (x != 0 || y != 0) return 1;
+        if (PadInput::PadBits(HeldPad()) != 0) return 1;
+        if ((AxesOffRest() & ~axesHeldOver) != 0) return 1;
     }
     if ((flags & InputMouse) && mouseInside && mouseButtons.Down().any()) return 1;
     return 0;
+}
+
+// ---------------------------------------------------------------- the player's side
+
+void InputReader::SetBindings(const InputBindings& bindings)
+{
+    nextBindings = bindings;
+}
+
+PlayerPresses InputReader::FreshPresses() const
+{
+    PlayerPresses fresh = presses;
+    fresh.padConnected = HasPad();
+    return fresh;
+}
+
+void InputReader::ForgetHeldInput()
+{
+    heldOver |= keys.Held();
+    keys.Clear();
+    mouseHeldOver |= mouseButtons.Held();
+    mouseButtons.Clear();
+    const PadReport pad = PhysicalPad();
+    padHeldOver |= pad.cross | pad.buttons;
+    padTaps = 0;
+    axesHeldOver |= AxesOffRest();
+    SampleKeys();
 }

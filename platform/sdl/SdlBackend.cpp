@@ -319,6 +319,25 @@ void SdlBackend::ClearDrawTarget()
     renderer.Clear();
 }
 
+// The window counts no frames of its own (the frame clock is the game's and
+// the recorder's): a frame shown outside the game is shown and paced as any other.
+void SdlBackend::PresentAsideFrame()
+{
+    PresentFrame();
+}
+
+void SdlBackend::SetFullScreen(bool fullScreen)
+{
+    Lock lock(mutex);
+    window.SetFullScreen(fullScreen);
+}
+
+bool SdlBackend::IsFullScreen()
+{
+    Lock lock(mutex);
+    return window.IsFullScreen();
+}
+
 void SdlBackend::PresentFrame()
 {
     FramePacer::Clock::time_point target;
@@ -529,6 +548,28 @@ int SdlBackend::AnyInputDown(int flags)
 {
     Lock lock(mutex);
     return input.AnyInputDown(flags);
+}
+
+void SdlBackend::SetInputBindings(const InputBindings& bindings)
+{
+    Lock lock(mutex);
+    input.SetBindings(bindings);
+}
+
+PlayerPresses SdlBackend::ReadPlayerPresses()
+{
+    Lock lock(mutex);
+    PlayerPresses presses = input.FreshPresses();
+    if (presses.pointer)
+        presses.pointer = window.ToLogical(presses.pointerX, presses.pointerY, &presses.pointerX, &presses.pointerY);
+    if (!presses.pointer) presses.pointerX = presses.pointerY = 0;
+    return presses;
+}
+
+void SdlBackend::ForgetHeldInput()
+{
+    Lock lock(mutex);
+    input.ForgetHeldInput();
 }
 
 // ---------------------------------------------------------------- sound

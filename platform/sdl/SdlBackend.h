@@ -54,6 +54,10 @@ public:
     int PumpMessages() override;
     void ClearDrawTarget() override;
     void PresentFrame() override;
+    void PresentAsideFrame() override;
+    bool HasFullScreenSwitch() override { return true; }
+    void SetFullScreen(bool fullScreen) override;
+    bool IsFullScreen() override;
 
     // ---- camera
     void CameraPlace(Vec3 position, float vertical, float horizontal, float twist) override;
@@ -93,6 +97,9 @@ public:
     void PadStick(int input, int* x, int* y) override;
     void BindPadButtonToKey(int pad, int bit, int key) override;
     int AnyInputDown(int flags) override;
+    void SetInputBindings(const InputBindings& bindings) override;
+    PlayerPresses ReadPlayerPresses() override;
+    void ForgetHeldInput() override;
 
     // ---- sound
     int LoadSoundFile(const std::string& path, int playBuffers) override;

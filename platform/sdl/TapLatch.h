@@ -36,6 +36,8 @@ public:
 
     bool IsDown(std::size_t button) const { return down.test(button); }
     const std::bitset<count>& Down() const { return down; }
+    // Down and not let go since: what is physically held now.
+    std::bitset<count> Held() const { return down & ~releaseLater; }
     void Clear() { *this = TapLatch(); }
 
 private:

@@ -1,10 +1,14 @@
 // Input records in the real window: a short game played with synthesized keys
-// under --record replays the same in the simulator; a record cut by SIGKILL
+// under --record replays the same in the simulator, also when the player plays
+// it with keys of their own and frames shown outside the game between its
+// frames; a record cut by SIGKILL
 // mid-game is a valid script up to its last write; --replay of an autoplay
 // record plays through to the all-stages-cleared scene.
 #include "app/desktop/GameLauncher.h"
 #include "core/GameState.h"
 #include "core/SceneNumbers.h"
+#include "platform/PlayerInput.h"
+#include "platform/PlayerScreen.h"
 #include "platform/headless/InputScript.h"
 #include "platform/replay/InputRecorder.h"
 #include "platform/replay/InputReplayer.h"
@@ -20,6 +24,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <span>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -55,6 +60,19 @@ const KeyHold shortGame[] = {
     {SDL_SCANCODE_ESCAPE, 1500, 1502},
 };
 
+// The same game with W bound as Up and held where Up was.
+constexpr int keyW = 0x11;
+const KeyHold shortGameWithW[] = {
+    {SDL_SCANCODE_RETURN, 248, 249},
+    {SDL_SCANCODE_RETURN, 477, 478},
+    {SDL_SCANCODE_RIGHT, 564, 860},
+    {SDL_SCANCODE_DOWN, 564, 623},
+    {SDL_SCANCODE_W, 801, 860},
+    {SDL_SCANCODE_RETURN, 870, 871},
+    {SDL_SCANCODE_RIGHT, 1300, 1340},
+    {SDL_SCANCODE_ESCAPE, 1500, 1502},
+};
+
 void PushKey(SDL_Scancode code, bool down)
 {
     SDL_Event event{};
@@ -73,8 +91,7 @@ InputRecorder& Recorder()
 
 // Presses and releases the schedule's keys so that each is down on its frames:
 // an event pushed now is read by the next frame's PumpMessages.
-template <std::size_t N>
-void DriveKeys(const KeyHold (&schedule)[N])
+void DriveKeys(std::span<const KeyHold> schedule)
 {
     const InputRecorder& recorder = Recorder();
     const std::int64_t next = recorder.FrameClock() - recorder.LoadingFrames() + simulatorLoading;
@@ -128,7 +145,23 @@ protected:
     void TearDown() override { Game.Reset(); }
 };
 
-TEST_F(InputRecordWindow, AGameRecordedInTheWindowReplaysTheSameInTheSimulator)
+// A settings screen's frames in the middle of the stroke: each pumps the
+// window's messages and shows a frame of its own, and none counts.
+void FramesAside()
+{
+    const std::int64_t clock = Recorder().FrameClock();
+    for (int frame = 0; frame < 30; ++frame) {
+        PumpMessages();
+        ClearDrawTarget();
+        PlatformPresentAsideFrame();
+    }
+    EXPECT_EQ(Recorder().FrameClock(), clock) << "frames aside moved the frame clock";
+}
+
+// Plays the schedule in the window under --record with the player's bindings
+// (and frames aside on one frame of the stroke, when asked), then replays the
+// record in the simulator: the stages end as they did, on the same frames.
+void PlayRecordAndReplay(std::span<const KeyHold> schedule, const InputBindings& bindings, bool framesAside)
 {
     ScopedWorkDir dir(GameDataFolder());
     GameOptions options;
@@ -136,13 +169,18 @@ TEST_F(InputRecordWindow, AGameRecordedInTheWindowReplaysTheSameInTheSimulator)
     options.recordFile = "game.rec";
     std::vector<StageEnd> played;
     int lastGoal = -1;
+    bool bound = false;
     std::string error;
     const int status = LaunchGame(options, [&] {
+        if (!bound) PlatformSetInputBindings(bindings);
+        bound = true;
         const int goal = GoalState();
         if (goal != lastGoal && (goal == GoalState::Cleared || goal == GoalState::Failed))
             played.push_back({static_cast<long>(Recorder().FrameClock()), Game.CurrentStage, goal});
         lastGoal = goal;
-        DriveKeys(shortGame);
+        const InputRecorder& recorder = Recorder();
+        if (framesAside && recorder.FrameClock() - recorder.LoadingFrames() + simulatorLoading == 700) FramesAside();
+        DriveKeys(schedule);
         return Recorder().FrameClock() < 20000;
     }, error);
     ASSERT_EQ(status, 0) << error;
@@ -160,6 +198,19 @@ TEST_F(InputRecordWindow, AGameRecordedInTheWindowReplaysTheSameInTheSimulator)
     EXPECT_EQ(replay.err, "");
     EXPECT_EQ(StageEndsInTrace("trace.jsonl"), played);
     EXPECT_EQ(ReadFileText(ProgressFileName), progress);
+}
+
+TEST_F(InputRecordWindow, AGameRecordedInTheWindowReplaysTheSameInTheSimulator)
+{
+    PlayRecordAndReplay(shortGame, {}, false);
+}
+
+// The record holds the game's keys, so the simulator replays it with its own.
+TEST_F(InputRecordWindow, AGamePlayedWithKeysOfThePlayersOwnAndFramesAsideReplaysTheSame)
+{
+    InputBindings bindings;
+    bindings.keys[KeyUp] = {keyW};
+    PlayRecordAndReplay(shortGameWithW, bindings, true);
 }
 
 // On the title, Down and Up by turns, for ever: what a cut record must hold.
