@@ -119,13 +119,14 @@ void SettingsScreen::Draw() const
         DrawTextLine(box.x - 28 + 4, textY, selected ? ">" : " ", selectedColour, edgeColour);
         DrawTextLine(box.x + 4, textY, RowLabel(row, language), selected ? selectedColour : labelColour, edgeColour);
         std::string value = selected && menu.Waiting() ? "..." : RowValue(row, settings, language);
-        if (row == SettingsRow::Language && player.LanguageFixed()) value += " " + LanguageFixedNote(language);
         if (!value.empty()) DrawTextLine(box.valueX, textY, value, selected ? selectedColour : valueColour, edgeColour);
     }
 
     SetTextSize(22);
-    if (const std::string note = NoteText(menu.Note(), language); !note.empty())
-        DrawTextLine(64, 590, note, noteColour, edgeColour);
+    std::string note = NoteText(menu.Note(), language);
+    if (note.empty() && player.LanguageFixed() && menu.Rows()[menu.Selected()] == SettingsRow::Language)
+        note = LanguageFixedNote(language);
+    if (!note.empty()) DrawTextLine(64, 590, note, noteColour, edgeColour);
     if (!player.Problem().empty()) DrawTextLine(64, 626, player.Problem(), problemColour, edgeColour);
     SetTextSize(20);
     DrawTextLine(64, 672, SettingsHelp(language), helpColour, edgeColour);

@@ -153,7 +153,8 @@ std::string MuteNotice(bool muted, Language language)
 
 std::string LanguageFixedNote(Language language)
 {
-    return Pick(language, "（今回は --lang の言語）", "(--lang holds for this run)");
+    return Pick(language, "今回は --lang の言語で動いています。変更は次回から使われます。",
+                "--lang holds for this run; a change here is kept for the next.");
 }
 
 std::vector<std::string> FocusPauseLines(Language language)

@@ -18,7 +18,7 @@ std::string PadButtonName(int button);
 // The title's corner button, and the notice of the mute key.
 std::string SettingsButtonText(Language language);
 std::string MuteNotice(bool muted, Language language);
-// Said after a language row when the command line chose the language of this run.
+// Said under the language row when the command line chose the language of this run.
 std::string LanguageFixedNote(Language language);
 // What the window shows while it waits for the player to come back.
 std::vector<std::string> FocusPauseLines(Language language);
