@@ -84,6 +84,15 @@ void PushKey(SDL_Scancode code, bool down)
     SDL_PushEvent(&event);
 }
 
+void PushWindowEvent(SDL_Window* window, SDL_WindowEventID id)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = id;
+    event.window.windowID = SDL_GetWindowID(window);
+    SDL_PushEvent(&event);
+}
+
 InputRecorder& Recorder()
 {
     return *dynamic_cast<InputRecorder*>(PlatformCurrentBackend());
@@ -158,10 +167,38 @@ void FramesAside()
     EXPECT_EQ(Recorder().FrameClock(), clock) << "frames aside moved the frame clock";
 }
 
+// The window losing the focus in the middle of the stroke (its held key let
+// go, as SDL does), then, half a second later, in front again: the pause ends
+// with a fresh press of the direction the stroke was going.
+void FocusLostAndRegained(SDL_Scancode stroke)
+{
+    const std::int64_t clock = Recorder().FrameClock();
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    std::thread player([window, stroke] {
+        const auto wait = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+        wait(500);
+        PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+        wait(300);
+        PushKey(stroke, true);
+    });
+    PushKey(stroke, false);
+    PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST);
+    const auto start = std::chrono::steady_clock::now();
+    PumpMessages();
+    const auto paused = std::chrono::steady_clock::now() - start;
+    player.join();
+    EXPECT_GE(paused, std::chrono::milliseconds(700)) << "the pause did not hold";
+    EXPECT_EQ(Recorder().FrameClock(), clock) << "the pause moved the frame clock";
+}
+
+enum class Interruption { None, FramesAside, FocusPause };
+
 // Plays the schedule in the window under --record with the player's bindings
-// (and frames aside on one frame of the stroke, when asked), then replays the
-// record in the simulator: the stages end as they did, on the same frames.
-void PlayRecordAndReplay(std::span<const KeyHold> schedule, const InputBindings& bindings, bool framesAside)
+// (and frames aside, or a focus pause, on one frame of the stroke, when
+// asked), then replays the record in the simulator: the stages end as they
+// did, on the same frames.
+void PlayRecordAndReplay(std::span<const KeyHold> schedule, const InputBindings& bindings,
+                         Interruption interruption = Interruption::None)
 {
     ScopedWorkDir dir(GameDataFolder());
     GameOptions options;
@@ -179,7 +216,10 @@ void PlayRecordAndReplay(std::span<const KeyHold> schedule, const InputBindings&
             played.push_back({static_cast<long>(Recorder().FrameClock()), Game.CurrentStage, goal});
         lastGoal = goal;
         const InputRecorder& recorder = Recorder();
-        if (framesAside && recorder.FrameClock() - recorder.LoadingFrames() + simulatorLoading == 700) FramesAside();
+        if (recorder.FrameClock() - recorder.LoadingFrames() + simulatorLoading == 700) {
+            if (interruption == Interruption::FramesAside) FramesAside();
+            if (interruption == Interruption::FocusPause) FocusLostAndRegained(SDL_SCANCODE_RIGHT);
+        }
         DriveKeys(schedule);
         return Recorder().FrameClock() < 20000;
     }, error);
@@ -202,7 +242,15 @@ void PlayRecordAndReplay(std::span<const KeyHold> schedule, const InputBindings&
 
 TEST_F(InputRecordWindow, AGameRecordedInTheWindowReplaysTheSameInTheSimulator)
 {
-    PlayRecordAndReplay(shortGame, {}, false);
+    PlayRecordAndReplay(shortGame, {});
+}
+
+// A pause while the window is not in front, in the middle of the stroke, is
+// no part of the game: the stroke goes on after it, and the record replays to
+// the same stage ends as a game played straight through.
+TEST_F(InputRecordWindow, AFocusPauseMidStrokeKeepsTheStrokeAndLeavesTheRecordAsWithout)
+{
+    PlayRecordAndReplay(shortGame, {}, Interruption::FocusPause);
 }
 
 // The record holds the game's keys, so the simulator replays it with its own.
@@ -210,7 +258,7 @@ TEST_F(InputRecordWindow, AGamePlayedWithKeysOfThePlayersOwnAndFramesAsideReplay
 {
     InputBindings bindings;
     bindings.keys[KeyUp] = {keyW};
-    PlayRecordAndReplay(shortGameWithW, bindings, true);
+    PlayRecordAndReplay(shortGameWithW, bindings, Interruption::FramesAside);
 }
 
 // On the title, Down and Up by turns, for ever: what a cut record must hold.
