@@ -103,6 +103,15 @@ PageProgress ProgressOutcome(const WebBackend& web, int status)
     return PageProgressNotSaved;
 }
 
+// The language the address's ?lang= asks for: it holds for this visit, as
+// --lang does for a run of the window's game.
+std::optional<Language> AskedLanguage()
+{
+    const std::optional<std::string> asked = PageText(velorin_page_asked_language());
+    if (!asked) return std::nullopt;
+    return *asked == "ja" ? Language::Japanese : Language::English;
+}
+
 // The backend while the game runs; the page's closing finds it here.
 WebBackend* runningBackend = nullptr;
 
@@ -128,7 +137,7 @@ int main()
     // goes to the console and the screen. A test may ask (keepSettings) for
     // them to be written back at once, as closing the settings screen does.
     PageSettings settingsStore;
-    PlayerSettings player(settingsStore, std::nullopt);
+    PlayerSettings player(settingsStore, AskedLanguage());
     player.Load();
     if (velorin_test_number("keepSettings") == 1) player.Keep();
     if (!TakeStagePack()) return 2;

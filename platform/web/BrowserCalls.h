@@ -72,6 +72,7 @@ int velorin_storage_write_text(const char* key, const char* text, char** reason)
 
 unsigned velorin_random_seed();
 char* velorin_page_language();         // "ja", "en-US", ...: ?lang= first, then the browser's; 0 for none
+char* velorin_page_asked_language();   // "ja" or "en" when the address's ?lang= asks for one; 0 otherwise
 int velorin_test_active();
 char* velorin_test_script();
 char* velorin_test_seed();               // the seed's decimal digits, or 0 for none

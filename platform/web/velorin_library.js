@@ -706,6 +706,15 @@ mergeInto(LibraryManager.library, {
     return Velorin.toHeap(intArrayFromString(preferred));
   },
 
+  // The language the address asks for (?lang=ja or en), which holds for this
+  // visit whatever the player's settings say.
+  velorin_page_asked_language__deps: ['$Velorin'],
+  velorin_page_asked_language: function() {
+    let asked = null;
+    try { asked = new URLSearchParams(window.location.search).get('lang'); } catch (e) { asked = null; }
+    return asked === 'ja' || asked === 'en' ? Velorin.toHeap(intArrayFromString(asked)) : 0;
+  },
+
   velorin_random_seed: function() {
     const words = new Uint32Array(1);
     crypto.getRandomValues(words);
