@@ -56,12 +56,13 @@ int main(int argc, char** argv)
     Game.TextLanguage = options->language.value_or(SystemLanguage());
 
     // The player's settings file is read so that a mistake in it is said at
-    // once; the game does not use the settings yet.
+    // once; of the settings, the game uses calm effects so far.
     SettingsFile settingsFile(SettingsFile::PathFor(SettingsEnvironment::OfThisProcess()),
                               KeptFiles(Game.SaveFolder, Game.DataFolder));
     Settings settings;
     settingsFile.Read(settings);
     for (const std::string& problem : settingsFile.TakeProblems()) std::fprintf(stderr, "velorin: %s\n", problem.c_str());
+    Game.CalmEffects = settings.calmEffects;
 
     const int status = LaunchGame(*options, {}, error);
     // The game itself says why when it ends with a status of its own.
