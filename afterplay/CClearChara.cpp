@@ -13,6 +13,9 @@ constexpr float floorY = -230.0f;
 constexpr int jumpRange = 10;              // a new jump has a lift of 10 to 20
 constexpr float jumpBase = 10.0f;
 constexpr Vec3 bigScale{3.0f, 3.0f, 3.0f};
+// Calm effects draw the characters at half that: their jumps then sweep too
+// small an area of the screen to flash.
+constexpr Vec3 calmScale{1.5f, 1.5f, 1.5f};
 
 }  // namespace
 
@@ -43,7 +46,7 @@ void CClearChara::Draw() const
         if (c->state == Hidden) continue;
         ModelPosition(model, c->position);
         ModelRotation(model, c->rotation);
-        ModelScale(model, bigScale);
+        ModelScale(model, Game.CalmEffects ? calmScale : bigScale);
         ModelAnimTime(model, 0, 0.0f);
         ModelDraw(model);
     }

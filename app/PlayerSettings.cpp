@@ -72,6 +72,7 @@ void PlayerSettings::ApplyAll()
     PlatformSetInputBindings(InputBindingsOf(settings));
     if (PlatformHasFullScreenSwitch() && PlatformIsFullScreen() != settings.fullScreen)
         PlatformSetFullScreen(settings.fullScreen);
+    Game.CalmEffects = settings.calmEffects;
 }
 
 void PlayerSettings::ApplyVolumes() const
@@ -102,6 +103,7 @@ void PlayerSettings::Change(const Settings& changed, bool keys)
     }
     if (changed.pauseWhenUnfocused != before.pauseWhenUnfocused) ApplyFocusPause();
     if (changed.fullScreen != before.fullScreen && PlatformHasFullScreenSwitch()) PlatformSetFullScreen(changed.fullScreen);
+    Game.CalmEffects = settings.calmEffects;
     if (keys) PlatformSetInputBindings(InputBindingsOf(settings));
 }
 

@@ -64,6 +64,10 @@ struct GameValues {
     // ---- audio
     std::int32_t MusicVolume = 150;
 
+    // ---- the player's calm effects (core/CalmEffects.h): they change only
+    // what is drawn, so no record or trace holds them
+    bool CalmEffects = false;
+
     // ---- camera of the play, all-stages-cleared and free-play scenes
     Vec3 CameraPosition{};
     float CameraVertical = 0.0f;

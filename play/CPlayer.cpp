@@ -1,6 +1,7 @@
 #include "play/CPlayer.h"
 
 #include "core/AssetIndices.h"
+#include "core/CalmEffects.h"
 #include "core/GameState.h"
 #include "core/HeldScenes.h"
 #include "core/SceneNumbers.h"
@@ -156,5 +157,11 @@ void CPlayer::Draw()
     ModelPosition(model, position);
     ModelRotation(model, rotation);
     ModelScale(model, Vec3{1.0f, 1.0f, 1.0f});
+    // Calm effects fade the crashed piece out as it nears the camera; the
+    // scene's opacity is back for whatever draws the model next.
+    const bool calm = Game.CalmEffects && state == PlayerState::Crashed;
+    const float opacity = Game.SceneState == freePlayScene ? Game.FreePlayModelOpacity : Game.PlayModelOpacity;
+    if (calm) ModelOpacity(model, opacity * CalmFlightOpacity(position, Game.CameraPosition));
     ModelDraw(model);
+    if (calm) ModelOpacity(model, opacity);
 }

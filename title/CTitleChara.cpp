@@ -1,6 +1,7 @@
 #include "title/CTitleChara.h"
 
 #include "core/AssetIndices.h"
+#include "core/CalmEffects.h"
 #include "core/GameState.h"
 #include "platform/platform.h"
 
@@ -70,7 +71,11 @@ void CTitleChara::Draw() const
         ModelRotation(model, c->rotation);
         ModelScale(model, {1.0f, 1.0f, 1.0f});
         ModelAnimTime(model, 0, 0.0f);
+        // Calm effects fade a character out as it flies near the camera.
+        const bool calm = Game.CalmEffects && c->state == Flying;
+        if (calm) ModelOpacity(model, Game.TitleModelOpacity * CalmFlightOpacity(c->position, Game.TitleCameraPosition));
         ModelDraw(model);
+        if (calm) ModelOpacity(model, Game.TitleModelOpacity);
     }
 }
 

@@ -184,6 +184,23 @@ TEST_F(ClearSceneTest, FrameDrawsPictureCharactersCaptionsThenSetsModelOpacity)
     }
 }
 
+
+// Calm effects draw the jumping characters at half their size, in the
+// drawing alone: the same draws, where they would be.
+TEST_F(ClearSceneTest, CalmEffectsDrawTheCharactersAtHalfSize)
+{
+    Game.CalmEffects = true;
+    EnterScene(createClearedScene);
+    Frame();
+    const auto models = Last(CallKind::ModelDraw);
+    ASSERT_EQ(models.size(), 2u);
+    EXPECT_EQ(models[0].modelPosition.x, -400.0f);
+    EXPECT_EQ(models[1].modelPosition.x, 400.0f);
+    EXPECT_EQ(models[0].modelPosition.z, 100.0f);
+    EXPECT_EQ(models[0].modelScale.x, 1.5f);
+    EXPECT_EQ(models[1].modelScale.y, 1.5f);
+    EXPECT_EQ(models[1].modelScale.z, 1.5f);
+}
 TEST_F(ClearSceneTest, ConfirmFadeLowersPictureCaptionsMusicAndModelsTogether)
 {
     EnterScene(createClearedScene);

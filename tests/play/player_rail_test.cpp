@@ -13,6 +13,8 @@
 #include "play/PlayFixture.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -335,6 +337,69 @@ TEST_F(PlayerTest, CrashedPieceFliesAtTheCameraThenDropsAndFailsTheStage)
     EXPECT_EQ(player().position.y, inside.y - 5.0f);
     EXPECT_EQ(player().position.x, inside.x);
     EXPECT_EQ(goal().state, GoalState::Failed);
+}
+
+// Calm effects change the crash flight's drawing alone: the flight, the
+// stage's failure and the draws of every frame are those without them, while
+// the piece fades out before it comes near the camera.
+TEST_F(PlayerTest, CalmEffectsFadeTheCrashedPieceOutInTheDrawingAlone)
+{
+    struct Seen {
+        Vec3 position, rotation;
+        std::int32_t goalState = 0;
+        std::int32_t alpha = 0;
+        int draws = 0;
+        float opacity = -1.0f;   // the piece's as drawn
+        float distance = 0.0f;   // from the camera
+    };
+    const auto flight = [&](bool calm) {
+        delete Game.CurrentPlayScene;
+        Game.CurrentPlayScene = new PlayScene();
+        Game.CurrentPlayScene->BuildStage();
+        Game.CurrentPlayScene->field->Empty();
+        Game.CalmEffects = calm;
+        AddObstacle(-400.0f, 0.0f);
+        std::vector<Seen> frames;
+        for (int frame = 0; frame < 150; ++frame) {
+            Game.CurrentPlayScene->Update();
+            if (frame == 0) Game.CurrentPlayScene->field->Empty();
+            Seen seen{player().position, player().rotation, goal().state, Game.PlayAlpha,
+                      backend->CurrentFrame().DrawCount()};
+            for (const RecordedCall& call : backend->CurrentFrame().Calls(CallKind::ModelDraw))
+                if (call.handle == Game.Models[playerModel]) seen.opacity = call.modelOpacity;
+            const Vec3 c = Game.CameraPosition;
+            const Vec3 p = player().position;
+            seen.distance = std::sqrt((p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y) + (p.z - c.z) * (p.z - c.z));
+            frames.push_back(seen);
+            Present();
+        }
+        return frames;
+    };
+    const std::vector<Seen> plain = flight(false);
+    const std::vector<Seen> calm = flight(true);
+    ASSERT_EQ(plain.front().goalState, GoalState::Waiting);
+    ASSERT_EQ(plain.back().goalState, GoalState::Failed);   // the flight reached the camera
+    ASSERT_EQ(player().state, PlayerState::Crashed);   // no rebuild yet
+    bool faded = false;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        EXPECT_EQ(calm[i].position.x, plain[i].position.x);
+        EXPECT_EQ(calm[i].position.y, plain[i].position.y);
+        EXPECT_EQ(calm[i].position.z, plain[i].position.z);
+        EXPECT_EQ(calm[i].rotation.x, plain[i].rotation.x);
+        EXPECT_EQ(calm[i].goalState, plain[i].goalState);
+        EXPECT_EQ(calm[i].alpha, plain[i].alpha);
+        EXPECT_EQ(calm[i].draws, plain[i].draws);
+        EXPECT_LE(calm[i].opacity, plain[i].opacity);
+        if (calm[i].distance >= 420.0f) {
+            EXPECT_EQ(calm[i].opacity, plain[i].opacity);
+        }
+        if (calm[i].distance <= 120.0f) {
+            EXPECT_EQ(calm[i].opacity, 0.0f);
+            faded = faded || plain[i].opacity > 0.5f;
+        }
+    }
+    EXPECT_TRUE(faded);   // near the camera the piece still shows without calm effects
 }
 
 TEST_F(PlayerTest, CrashFlightOnItsAimPointStaysPutInsteadOfGoingNaN)

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -218,6 +220,43 @@ TEST_F(TitleCharaTest, DrawPlacesTheModelForEveryCharacterInListOrder)
         EXPECT_EQ(draws[i].modelScale.z, 1.0f);
     }
     EXPECT_EQ(backend->CurrentFrame().Calls(CallKind::ModelAnimTime).size(), group.charas.size());
+}
+
+// Calm effects fade a flying character out near the camera in the drawing
+// alone: it flies as it does without them, with the same draws.
+TEST_F(TitleCharaTest, CalmEffectsFadeAFlyingCharacterOutNearTheCamera)
+{
+    Game.Models[playerModel] = LoadModelFile(Fixture("chara.mqo"));
+    ASSERT_NE(Game.Models[playerModel], -1);
+    const Vec3 camera = Game.TitleCameraPosition;
+    for (int frame = 0; frame < 120; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        std::vector<RecordedCall> draws[2];
+        Vec3 positions[2];
+        for (const bool calm : {false, true}) {
+            Game.CalmEffects = calm;
+            // The same character, 500 from the camera, flown `frame` frames.
+            const auto group = GroupOf({0.0f, 0.0f, 0.0f}, CTitleChara::Flying);
+            for (int i = 0; i <= frame; ++i) group->Update();
+            group->Draw();
+            draws[calm] = backend->CurrentFrame().Calls(CallKind::ModelDraw);
+            positions[calm] = group->charas[0]->position;
+            backend->PresentFrame();
+        }
+        ASSERT_EQ(draws[0].size(), 1u);
+        ASSERT_EQ(draws[1].size(), 1u);
+        EXPECT_EQ(positions[1].y, positions[0].y);
+        EXPECT_EQ(positions[1].z, positions[0].z);
+        EXPECT_EQ(draws[0][0].modelOpacity, 1.0f);
+        const float distance = Distance(positions[0], camera);
+        if (distance >= 420.0f) {
+            EXPECT_EQ(draws[1][0].modelOpacity, 1.0f);
+        } else if (distance <= 120.0f) {
+            EXPECT_EQ(draws[1][0].modelOpacity, 0.0f);
+        } else {
+            EXPECT_LT(draws[1][0].modelOpacity, 1.0f);
+        }
+    }
 }
 
 }  // namespace

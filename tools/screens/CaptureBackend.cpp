@@ -30,6 +30,12 @@ void CaptureBackend::CaptureAt(int frame, const std::string& path)
     capturePath = path;
 }
 
+void CaptureBackend::WatchFrames(std::function<void(const FramePixels&)> next)
+{
+    std::lock_guard lock(mutex);
+    watcher = std::move(next);
+}
+
 int CaptureBackend::PresentedFrames() const
 {
     std::lock_guard lock(mutex);
@@ -54,10 +60,13 @@ int CaptureBackend::PumpMessages()
 void CaptureBackend::PresentFrame()
 {
     std::string path;
+    std::function<void(const FramePixels&)> watch;
     {
         std::lock_guard lock(mutex);
         if (presented + 1 == captureFrame) path.swap(capturePath);
+        watch = watcher;
     }
+    if (watch) watch(SdlTestAccess::ReadFrame(window));
     if (!path.empty()) {
         const FramePixels frame = SdlTestAccess::ReadFrame(window);
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(

@@ -2,18 +2,21 @@
 // sound and thread call goes on to the SDL backend (ForwardingBackend), while
 // the keyboard, pad and mouse readings come from the InputState the director
 // sets for each frame.
-// On request it saves the frame it is about to present as a PNG picture.
+// On request it saves the frame it is about to present as a PNG picture, and
+// it may hand every frame to a watcher before presenting it.
 #pragma once
 
 #include "platform/KeyAxes.h"
 #include "platform/headless/InputState.h"
 #include "platform/replay/ForwardingBackend.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 
 class SdlBackend;
+struct FramePixels;
 
 class CaptureBackend : public ForwardingBackend {
 public:
@@ -24,6 +27,8 @@ public:
     // The present numbered `frame` (counting from 1, whichever thread presents)
     // first saves its picture to path.
     void CaptureAt(int frame, const std::string& path);
+    // Every present first hands its frame to `watcher`, on the presenting thread.
+    void WatchFrames(std::function<void(const FramePixels&)> watcher);
     int PresentedFrames() const;
     bool CaptureFailed() const;
 
@@ -45,6 +50,7 @@ private:
     int confirmKey = KeyC;
     int captureFrame = 0;
     std::string capturePath;
+    std::function<void(const FramePixels&)> watcher;
     int presented = 0;
     bool captureFailed = false;
 };
