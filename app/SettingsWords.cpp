@@ -64,7 +64,7 @@ std::string RowLabel(SettingsRow row, Language language)
     case SettingsRow::Mute: return Pick(language, "ミュート (M)", "Mute (M)");
     case SettingsRow::FullScreen: return Pick(language, "フルスクリーン (F11)", "Full screen (F11)");
     case SettingsRow::Language: return Pick(language, "言語", "Language");
-    case SettingsRow::FocusPause: return Pick(language, "非アクティブ時に一時停止", "Pause when not in front");
+    case SettingsRow::FocusPause: return Pick(language, "非アクティブ時に停止", "Pause when not in front");
     case SettingsRow::CalmEffects: return Pick(language, "光の点滅を抑える", "Calm effects");
     case SettingsRow::KeyUp: return Pick(language, "キー：上", "Key: up");
     case SettingsRow::KeyDown: return Pick(language, "キー：下", "Key: down");
