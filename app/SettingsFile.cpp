@@ -89,13 +89,6 @@ bool SettingsFile::Write(const Settings& settings)
     return true;
 }
 
-std::vector<std::string> SettingsFile::TakeProblems()
-{
-    std::vector<std::string> taken;
-    taken.swap(problems);
-    return taken;
-}
-
 // 1. Never a file the game keeps.  2. Never a folder.  3. No more than
 // largestFile bytes, read by the platform.  4. Text, not stray bytes.
 SettingsFile::Found SettingsFile::Load(std::string& text)
@@ -123,9 +116,4 @@ SettingsFile::Found SettingsFile::Load(std::string& text)
     if (tooLarge) return refuse("it is larger than " + std::to_string(largestFile / 1024) + " KiB");
     if (const std::string junk = SettingsText(text).Junk(); !junk.empty()) return refuse("it " + junk);
     return Found::Text;
-}
-
-void SettingsFile::Say(const std::string& line)
-{
-    if (said.insert(line).second) problems.push_back(line);
 }

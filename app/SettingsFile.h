@@ -15,7 +15,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -53,8 +52,6 @@ public:
     // be written; nothing is then lost.
     bool Write(const Settings& settings) override;
 
-    // The lines not yet taken, once each over the file's life.
-    std::vector<std::string> TakeProblems() override;
 
     const std::string& Path() const { return path; }
 
@@ -62,10 +59,7 @@ private:
     enum class Found { Text, Missing, Refused };
     // The file's text as it stands, or why it is refused (said).
     Found Load(std::string& text);
-    void Say(const std::string& line);
 
     std::string path;
     KeptFiles kept;
-    std::vector<std::string> problems;
-    std::set<std::string> said;
 };

@@ -6,6 +6,7 @@
 
 #include "app/Settings.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,21 @@ public:
     // Keeps settings; false when they could not be kept (nothing is lost:
     // what was kept before stays).
     virtual bool Write(const Settings& settings) = 0;
-    // The lines not yet taken.
-    virtual std::vector<std::string> TakeProblems() = 0;
+    // The lines not yet taken, each said once over the store's life.
+    std::vector<std::string> TakeProblems()
+    {
+        std::vector<std::string> taken;
+        taken.swap(problems);
+        return taken;
+    }
+
+protected:
+    void Say(const std::string& line)
+    {
+        if (said.insert(line).second) problems.push_back(line);
+    }
+
+private:
+    std::vector<std::string> problems;
+    std::set<std::string> said;
 };

@@ -51,13 +51,6 @@ bool PageSettings::Write(const Settings& settings)
     }
 }
 
-std::vector<std::string> PageSettings::TakeProblems()
-{
-    std::vector<std::string> taken;
-    taken.swap(problems);
-    return taken;
-}
-
 // 1. No more than largestText bytes, measured by the page before it copies
 // them.  2. Text, not stray bytes (a NUL included).
 PageSettings::Found PageSettings::Load(std::string& text)
@@ -81,9 +74,4 @@ PageSettings::Found PageSettings::Load(std::string& text)
     std::free(bytes);
     if (const std::string junk = SettingsText(text).Junk(); !junk.empty()) return refuse("the text " + junk);
     return Found::Text;
-}
-
-void PageSettings::Say(const std::string& line)
-{
-    if (said.insert(line).second) problems.push_back(line);
 }

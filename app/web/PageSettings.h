@@ -9,7 +9,6 @@
 #include "app/SettingsStore.h"
 
 #include <cstddef>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -21,14 +20,10 @@ public:
 
     bool Read(Settings& settings) override;
     bool Write(const Settings& settings) override;
-    std::vector<std::string> TakeProblems() override;
 
 private:
     enum class Found { Text, Missing, Refused };
     // The kept text as it stands, or why it is refused (said).
     Found Load(std::string& text);
-    void Say(const std::string& line);
 
-    std::vector<std::string> problems;
-    std::set<std::string> said;
 };

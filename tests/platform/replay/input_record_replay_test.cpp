@@ -309,7 +309,6 @@ public:
         ++writes;
         return true;
     }
-    std::vector<std::string> TakeProblems() override { return {}; }
 
     Settings kept;
     int writes = 0;
