@@ -121,10 +121,13 @@ TEST_F(SoundTest, VolumeZeroIsSilentAndFullIsHeard)
     std::this_thread::sleep_for(toneLength / 2);
     EXPECT_EQ(loudest.load(), 0);
 
+    // Looped, and listened to for up to 2 seconds: on a loaded machine the
+    // mixer's thread may not run within the tone's length.
     SoundVolume(255, tone);
-    SoundPlay(tone, PlayMode::Once);
-    std::this_thread::sleep_for(toneLength / 2);
+    SoundPlay(tone, PlayMode::Loop);
+    for (int wait = 0; wait < 80 && loudest.load() <= 4000; ++wait) std::this_thread::sleep_for(25ms);
     EXPECT_GT(loudest.load(), 4000);
+    SoundStop(tone);
     Mix_SetPostMix(nullptr, nullptr);
 }
 
