@@ -207,6 +207,19 @@ async function waitForState(page, test, what, timeoutMs = 120000) {
   }
 }
 
+// A quick touch of one finger at (x, y) of the page: down and up sent together
+// through the DevTools protocol, so that a busy machine's round trips do not
+// make it a long one (a touch longer than a quarter second is no tap).
+async function tapAt(page, x, y) {
+  const session = await page.target().createCDPSession();
+  const point = [{ id: 9, x, y, radiusX: 4, radiusY: 4, force: 1 }];
+  await Promise.all([
+    session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point }),
+    session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }),
+  ]);
+  await session.detach();
+}
+
 // The page as the player sees it, as pixels.
 async function screenshot(page) {
   return picture(PNG.sync.read(Buffer.from(await page.screenshot({ type: 'png' }))));
@@ -259,4 +272,4 @@ async function waitForPicture(page, check, what, timeoutMs = 60000) {
   }
 }
 
-module.exports = { serve, openGame, waitFor, notice, state, waitForState, screenshot, picture, waitForPicture, sourceDir, webDir };
+module.exports = { serve, openGame, waitFor, notice, state, waitForState, screenshot, picture, waitForPicture, tapAt, sourceDir, webDir };

@@ -7,7 +7,7 @@
 
 const assert = require('node:assert');
 const test = require('node:test');
-const { openGame, waitFor, waitForState } = require('./harness');
+const { openGame, tapAt, waitFor, waitForState } = require('./harness');
 
 // 1000 x 800: the picture is scaled by 1000 / 1280 and starts 118.75 pixels down.
 const viewport = { width: 1000, height: 800, hasTouch: true };
@@ -48,7 +48,7 @@ test('clicks and taps reach the game\'s screen at their place; keys by scan code
 
     await clearTrace(page);
     const middle = onPage(640, 360);
-    await page.touchscreen.tap(middle.x, middle.y);
+    await tapAt(page, middle.x, middle.y);
     const tap = await nextPresses(page, 'the tap', 'pointer');
     assert.ok(Math.abs(tap.pointer[0] - 640) <= 1 && Math.abs(tap.pointer[1] - 360) <= 1,
               `the tap at (640, 360): ${JSON.stringify(tap)}`);

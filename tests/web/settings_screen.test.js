@@ -10,7 +10,7 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const path = require('node:path');
 const test = require('node:test');
-const { openGame, state, waitFor, waitForState } = require('./harness');
+const { openGame, state, tapAt, waitForState } = require('./harness');
 
 const phone = { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -44,7 +44,7 @@ test('the settings screen opens, changes and closes by touch alone', async () =>
     const on = await placer(page);
     const tap = async ([x, y]) => {
       const p = on(x, y);
-      await page.touchscreen.tap(p.x, p.y);
+      await tapAt(page, p.x, p.y);
       await pause(300);
     };
 
