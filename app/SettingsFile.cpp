@@ -57,9 +57,7 @@ bool SettingsFile::Read(Settings& settings)
     const Found found = Load(text);
     if (found == Found::Refused) return false;
     if (found == Found::Missing) return true;
-    std::vector<std::string> lines;
-    settings = SettingsText(std::move(text)).Read(lines);
-    for (const std::string& line : lines) Say("settings file " + path + ", " + line);
+    ReadText(std::move(text), "settings file " + path, settings);
     return true;
 }
 

@@ -30,6 +30,9 @@ public:
     }
 
 protected:
+    // Puts the settings of a kept text in settings, each line it could not
+    // take said as "<where>, <line>".
+    void ReadText(std::string text, const std::string& where, Settings& settings);
     void Say(const std::string& line)
     {
         if (said.insert(line).second) problems.push_back(line);

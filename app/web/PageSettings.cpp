@@ -25,9 +25,7 @@ bool PageSettings::Read(Settings& settings)
     const Found found = Load(text);
     if (found == Found::Refused) return false;
     if (found == Found::Missing) return true;
-    std::vector<std::string> lines;
-    settings = SettingsText(std::move(text)).Read(lines);
-    for (const std::string& line : lines) Say(std::string(keptWhere) + ", " + line);
+    ReadText(std::move(text), std::string(keptWhere), settings);
     return true;
 }
 
