@@ -118,12 +118,7 @@ void PlayerSettings::Keep()
 PlayerSettings::Turn PlayerSettings::BeforeFrame()
 {
     const PlayerPresses presses = PlatformPlayerPresses();
-    if (Holds(presses.keys, muteKey)) {
-        settings.mute = !settings.mute;
-        ApplyVolumes();
-        muteNoticeFrames = noticeFrames;
-        Keep();
-    }
+    MuteOnKey(presses);
     if (Game.SceneState != titleScene) return Turn::GameFrame;
     const bool button = presses.pointer && presses.pointerX >= buttonLeft && presses.pointerY >= buttonTop;
     if (!button && !Holds(presses.keys, settingsKey) && !Holds(presses.padButtons, settingsPadButton))
@@ -133,11 +128,27 @@ PlayerSettings::Turn PlayerSettings::BeforeFrame()
     return SettingsScreen::Run(*this) ? Turn::SettingsShown : Turn::WindowClosed;
 }
 
+void PlayerSettings::MuteOnKey(const PlayerPresses& presses)
+{
+    if (!Holds(presses.keys, muteKey)) return;
+    settings.mute = !settings.mute;
+    ApplyVolumes();
+    muteNoticeFrames = noticeFrames;
+    Keep();
+}
+
 void PlayerSettings::DrawOver()
+{
+    SetTextSize(textSize);
+    if (Game.SceneState == titleScene)
+        DrawTextLine(buttonTextX, buttonTextY, SettingsButtonText(ScreenLanguage()), noticeColour, edgeColour);
+    DrawNotices();
+}
+
+void PlayerSettings::DrawNotices()
 {
     const Language language = ScreenLanguage();
     SetTextSize(textSize);
-    if (Game.SceneState == titleScene) DrawTextLine(buttonTextX, buttonTextY, SettingsButtonText(language), noticeColour, edgeColour);
     if (muteNoticeFrames > 0) {
         --muteNoticeFrames;
         DrawTextLine(buttonTextX, 16, MuteNotice(settings.mute, language), noticeColour, edgeColour);

@@ -10,6 +10,7 @@
 
 #include "app/Settings.h"
 #include "app/SettingsStore.h"
+#include "platform/PlayerInput.h"
 #include "platform/platform.h"
 
 #include <optional>
@@ -35,6 +36,10 @@ public:
     // After the game frame is drawn: the title's settings button, the mute
     // notice and the store's problems, on top.
     void DrawOver();
+    // The mute key, wherever the player's own screens read presses, and the
+    // notices it and the store's problems leave, drawn on top.
+    void MuteOnKey(const PlayerPresses& presses);
+    void DrawNotices();
 
     const Settings& Current() const { return settings; }
     // A change from the settings screen: applied at once (the keys: when

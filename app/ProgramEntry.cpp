@@ -1,6 +1,7 @@
 #include "app/ProgramEntry.h"
 
 #include "app/App.h"
+#include "app/PlayerRecords.h"
 #include "app/PlayerSettings.h"
 #include "app/SettingsWords.h"
 #include "core/GameState.h"
@@ -47,7 +48,7 @@ void SaveOnClose()
     Game.ExitStatus = saveFailureStatus;
 }
 
-int RunProgram(const std::function<bool()>& afterFrame, PlayerSettings* player)
+int RunProgram(const std::function<bool()>& afterFrame, PlayerSettings* player, PlayerRecords* records)
 {
     // From the start: a signal while the window opens ends the run at its
     // first frame, as one during play does, instead of killing the process.
@@ -84,13 +85,25 @@ int RunProgram(const std::function<bool()>& afterFrame, PlayerSettings* player)
                 }
                 if (turn == PlayerSettings::Turn::SettingsShown) continue;
             }
+            if (player && records) {
+                // So does the time-attack screen.
+                const PlayerRecords::Turn turn = records->BeforeFrame(player);
+                if (turn == PlayerRecords::Turn::WindowClosed) {
+                    closed = true;
+                    break;
+                }
+                if (turn == PlayerRecords::Turn::ScreenShown) continue;
+            }
             ClearDrawTarget();
             app->Tick();
             if (player) player->DrawOver();
+            if (player && records) records->DrawOver();
             PresentFrame();
+            if (records) records->AfterGameFrame();
             if (afterFrame && !afterFrame()) break;
         }
         if (closed && !Game.ExitNow) SaveOnClose();
+        if (records) records->Finish();
     }
     delete app;
     PlatformEnd();

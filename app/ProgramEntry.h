@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class PlayerRecords;
 class PlayerSettings;
 
 // afterFrame, when given, runs after every main-loop frame has been presented
@@ -15,7 +16,10 @@ class PlayerSettings;
 // not start or the progress could not be saved.
 // player, when given, brings the player's settings: applied at start, the
 // mute key, and the settings screen from the title (the simulator has none).
-int RunProgram(const std::function<bool()>& afterFrame = {}, PlayerSettings* player = nullptr);
+// records, when given, counts the player's records from every frame of play
+// and keeps them; with player too, the title opens the time-attack screen.
+int RunProgram(const std::function<bool()>& afterFrame = {}, PlayerSettings* player = nullptr,
+               PlayerRecords* records = nullptr);
 
 // What closing the window does to the progress, for a program that learns of
 // its end outside the main loop (a browser tab closing): once play was

@@ -41,7 +41,7 @@ InputBindings InputBindingsOf(const Settings& settings)
 {
     static const Settings defaults;
     InputBindings bindings;
-    bindings.withheldKeys = {settingsKey, muteKey};
+    bindings.withheldKeys = {settingsKey, timeAttackKey, muteKey};
 
     const auto isGameKey = [](int key) {
         return std::any_of(defaults.keys.begin(), defaults.keys.end(), [key](const auto& list) { return Holds(list, key); });

@@ -191,7 +191,7 @@ void SettingsMenu::TakeKey(int key)
 {
     const SettingsRow row = *waiting;
     waiting.reset();
-    if (key == settingsKey || key == muteKey || key == fullScreenKey) {
+    if (key == settingsKey || key == timeAttackKey || key == muteKey || key == fullScreenKey) {
         note = {SettingsNote::Kind::KeyKept, row, key};
         return;
     }
@@ -213,7 +213,7 @@ void SettingsMenu::TakeButton(int button)
 {
     const SettingsRow row = *waiting;
     waiting.reset();
-    if (button == settingsPadButton) {
+    if (button == settingsPadButton || button == timeAttackPadButton) {
         note = {SettingsNote::Kind::ButtonKept, row, button};
         return;
     }

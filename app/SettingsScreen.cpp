@@ -12,14 +12,6 @@
 
 namespace {
 
-// A direction held this long repeats, every few frames.
-constexpr int repeatAfter = 24;
-constexpr int repeatEvery = 6;
-
-constexpr int directionBits = PadUp | PadDown | PadLeft | PadRight;
-constexpr int confirmBit = 0x10000;   // the screen's own bits, beside the pad's directions
-constexpr int backBit = 0x20000;
-
 constexpr int backdropAlpha = 60;
 constexpr Colour titleColour{255, 255, 255};
 constexpr Colour labelColour{210, 210, 210};
@@ -66,25 +58,14 @@ bool SettingsScreen::Run(PlayerSettings& player)
 SettingsMenuInput SettingsScreen::ReadInput()
 {
     const PlayerPresses presses = PlatformPlayerPresses();
-    int bits = PadButtons(InputKeyboardAndPad1) & directionBits;
-    const int pad = PadButtons(InputKeyboardAndPad1);
-    if (pad & (PadConfirm | PadStart)) bits |= confirmBit;
-    if ((pad & PadBack) || KeyIsDown(KeyEscape) == 1 || KeyIsDown(KeyBackspace) == 1) bits |= backBit;
-
-    const int pressed = bits & ~heldBits;
-    const int directions = bits & directionBits;
-    heldFrames = (directions != 0 && directions == (heldBits & directionBits)) ? heldFrames + 1 : 0;
-    heldBits = bits;
-    const bool repeat = heldFrames >= repeatAfter && (heldFrames - repeatAfter) % repeatEvery == 0;
-    const int moving = pressed | (repeat ? directions : 0);
-
+    const MenuPresses menuPresses = pressReader.Read();
     SettingsMenuInput input;
-    input.up = (moving & PadUp) != 0;
-    input.down = (moving & PadDown) != 0;
-    input.left = (moving & PadLeft) != 0;
-    input.right = (moving & PadRight) != 0;
-    input.confirm = (pressed & confirmBit) != 0;
-    input.back = (pressed & backBit) != 0;
+    input.up = menuPresses.up;
+    input.down = menuPresses.down;
+    input.left = menuPresses.left;
+    input.right = menuPresses.right;
+    input.confirm = menuPresses.confirm;
+    input.back = menuPresses.back;
     input.pointer = presses.pointer;
     input.pointerX = presses.pointerX;
     input.pointerY = presses.pointerY;

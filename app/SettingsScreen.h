@@ -5,6 +5,7 @@
 // take effect as the screen closes. Main thread only.
 #pragma once
 
+#include "app/MenuPresses.h"
 #include "app/SettingsMenu.h"
 
 #include <string>
@@ -24,6 +25,5 @@ private:
 
     PlayerSettings& player;
     SettingsMenu menu;
-    int heldBits = 0;        // the directions, confirm and back held last frame
-    int heldFrames = 0;      // how long the same direction has been held
+    MenuPressReader pressReader;
 };

@@ -123,11 +123,11 @@ std::string NoteText(const SettingsNote& note, Language language)
         return English(language) ? button + " is already " + what + "; nothing changed."
                                  : button + " はすでに「" + what + "」です。変更していません。";
     case Kind::KeyKept:
-        return English(language) ? key + " is kept for settings, mute and full screen; nothing changed."
-                                 : key + " は設定・ミュート・フルスクリーン用のキーです。変更していません。";
+        return English(language) ? key + " is kept for settings, time attack, mute and full screen; nothing changed."
+                                 : key + " は設定・タイムアタック・ミュート・フルスクリーン用のキーです。変更していません。";
     case Kind::ButtonKept:
-        return English(language) ? button + " opens the settings on the title; nothing changed."
-                                 : button + " はタイトルで設定を開くボタンです。変更していません。";
+        return English(language) ? button + " opens the settings or time attack on the title; nothing changed."
+                                 : button + " はタイトルで設定やタイムアタックを開くボタンです。変更していません。";
     case Kind::KeyNotOffered:
         return Pick(language, "そのキーは使えません。変更していません。", "That key cannot be used; nothing changed.");
     case Kind::NoPad:

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <random>
 
 class PlatformBackend {
 public:
@@ -109,12 +110,24 @@ public:
 // is destroyed. Passing null leaves every call doing nothing.
 void PlatformUseBackend(std::unique_ptr<PlatformBackend> backend);
 PlatformBackend* PlatformCurrentBackend();
+// Hands the current backend back to the caller, leaving none: for putting
+// another in front of it for a while (a ForwardingBackend) and back again.
+std::unique_ptr<PlatformBackend> PlatformTakeBackend();
 
 // Seeds RandomInclusive; the SDL backend seeds from the clock in Init, the
 // headless one from its configured seed.
 void PlatformSeedRandom(std::uint64_t seed);
 // A seed that differs from run to run, taken from the clocks.
 std::uint64_t SeedFromClock();
+
+// Where RandomInclusive's generator stands: kept before frames played outside
+// the game (time attack) and put back after them, so the game draws on as if
+// they had never been.
+struct RandomPosition {
+    std::mt19937_64 generator;
+};
+RandomPosition PlatformRandomPosition();
+void PlatformRestoreRandom(const RandomPosition& position);
 
 // For a backend that learns its session is gone: runs the program's
 // SetSessionLostHandler handler (once; later calls do nothing).

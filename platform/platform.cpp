@@ -31,6 +31,21 @@ PlatformBackend* PlatformCurrentBackend()
     return backend.get();
 }
 
+std::unique_ptr<PlatformBackend> PlatformTakeBackend()
+{
+    return std::move(backend);
+}
+
+RandomPosition PlatformRandomPosition()
+{
+    return RandomPosition{generator};
+}
+
+void PlatformRestoreRandom(const RandomPosition& position)
+{
+    generator = position.generator;
+}
+
 void PlatformSeedRandom(std::uint64_t seed)
 {
     generator.seed(seed);

@@ -222,6 +222,20 @@ InputState InputScript::At(std::int64_t frame) const
     return sweep.held;
 }
 
+void InputScript::Append(std::int64_t frame, const InputState& held)
+{
+    if (!rules.empty() && rules.back().to + 1 == frame && rules.back().held == held) {
+        rules.back().to = frame;
+        return;
+    }
+    if (held == InputState{}) return;
+    Rule rule;
+    rule.from = rule.to = frame;
+    rule.held = held;
+    rule.setsStick = held.stickX != 0 || held.stickY != 0;
+    rules.push_back(rule);
+}
+
 std::string InputScript::ToText() const
 {
     std::ostringstream text;

@@ -41,6 +41,11 @@ public:
     // The script's text form again (used to record what an automatic player did).
     std::string ToText() const;
 
+    // Adds what is held on one more frame (frames in rising order), the way a
+    // record is written: a frame that holds what the one before held
+    // lengthens that rule, a frame with nothing held adds none.
+    void Append(std::int64_t frame, const InputState& held);
+
     std::vector<Rule> rules;
 
 private:

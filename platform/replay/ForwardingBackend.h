@@ -15,6 +15,8 @@ public:
     ForwardingBackend& operator=(const ForwardingBackend&) = delete;
 
     PlatformBackend& Inner() { return *inner; }
+    // The backend behind, handed back as this one goes away.
+    std::unique_ptr<PlatformBackend> TakeInner() { return std::move(inner); }
 
     // set-up
     void SetWindowedMode(int windowed) override { inner->SetWindowedMode(windowed); }

@@ -94,6 +94,13 @@ bool RecordHeader::Parse(const std::string& text, RecordHeader& header, std::str
                 return false;
             }
             header.progressGiven = true;
+        } else if (key == "stage") {
+            std::int32_t stage = 0;
+            if (!ParseNumber(value, stage) || stage < 1 || stage > maxStage) {
+                error = "record header: bad stage " + QuotedToken(value);
+                return false;
+            }
+            header.stage = stage;
         } else if (key == "loading") {
             std::int64_t frames = 0;
             if (value == "unknown") {   // the line was never filled in

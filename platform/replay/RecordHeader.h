@@ -26,6 +26,7 @@
 struct RecordHeader {
     // 1,000,000 frames: over four and a half hours at 60 frames a second.
     static constexpr std::int64_t maxLoadingFrames = 1'000'000;
+    static constexpr std::int32_t maxStage = 999;
 
     std::string version;                   // empty: not given
     std::optional<std::uint64_t> seed;
@@ -33,6 +34,9 @@ struct RecordHeader {
     std::optional<std::string> progress;   // its content; nothing when there was no file
     std::optional<std::int64_t> loadingFrames;   // 0..maxLoadingFrames
     bool loadingUnknown = false;           // the record says `loading: unknown`
+    // A time-attack record: the stage (1-based) its attempt is at; its frame 0
+    // makes the stage's play, with no loading screen or title before it.
+    std::optional<std::int32_t> stage;
 
     // Reads the header lines of a record (any "# key: value" comment line
     // before the first rule); unknown keys and other comments are skipped.

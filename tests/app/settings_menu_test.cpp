@@ -50,7 +50,7 @@ TEST(SettingsBindings, TheDefaultsBindNothingButTheProgramsOwnKeys)
     const InputBindings bindings = InputBindingsOf(Settings{});
     EXPECT_TRUE(bindings.keys.empty());
     EXPECT_TRUE(bindings.padButtons.empty());
-    EXPECT_EQ(bindings.withheldKeys, (std::vector<int>{settingsKey, muteKey}));
+    EXPECT_EQ(bindings.withheldKeys, (std::vector<int>{settingsKey, timeAttackKey, muteKey}));
 }
 
 TEST(SettingsBindings, NewKeysHoldTheActionsGameKeyAndDroppedOnesReadNothing)
@@ -183,7 +183,8 @@ TEST(SettingsMenu, APadButtonNeedsAPadAndAPadUnpluggedWhileAwaitedChangesNothing
     const std::pair<int, SettingsNote::Kind> presses[] = {
         {7, SettingsNote::Kind::ButtonTaken},           // quit's
         {settingsPadButton, SettingsNote::Kind::ButtonKept},
-        {1, SettingsNote::Kind::Bound},
+        {timeAttackPadButton, SettingsNote::Kind::ButtonKept},
+        {4, SettingsNote::Kind::Bound},
     };
     for (const auto& [button, kind] : presses) {
         menu.Step(pad);
@@ -193,7 +194,7 @@ TEST(SettingsMenu, APadButtonNeedsAPadAndAPadUnpluggedWhileAwaitedChangesNothing
         menu.Step(press);
         EXPECT_EQ(menu.Note().kind, kind) << "button " << button;
     }
-    EXPECT_EQ(menu.Current().PadButtons(PadAction::Confirm), (std::vector<int>{1}));
+    EXPECT_EQ(menu.Current().PadButtons(PadAction::Confirm), (std::vector<int>{4}));
 }
 
 TEST(SettingsMenu, BackToDefaultsRestoresTheKeysAndButtonsOnly)
