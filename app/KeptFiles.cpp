@@ -19,6 +19,21 @@ bool IsProgressFileName(const std::string& name)
     return name.size() > stem.size() + 5 && name.rfind(stem + "-", 0) == 0 && name.ends_with(".dat");
 }
 
+// Records.txt, or a stage pack's Records-<hash>.txt.
+bool IsRecordsFileName(const std::string& name)
+{
+    const std::string whole = "Records.txt";
+    const std::string stem = "Records";
+    if (name == whole) return true;
+    return name.size() > stem.size() + 5 && name.rfind(stem + "-", 0) == 0 && name.ends_with(".txt");
+}
+
+// A file the game keeps in the save folder: progress or records.
+bool IsSaveFileName(const std::string& name)
+{
+    return IsProgressFileName(name) || IsRecordsFileName(name);
+}
+
 fs::path FolderPath(const std::string& folder)
 {
     return folder.empty() ? fs::path(".") : PathOfUtf8(folder);
@@ -43,8 +58,10 @@ std::string SameFileIn(const FileIdentity& output, const fs::path& folder, bool 
     return "";
 }
 
-std::string ProgressFileKind(const std::string& name)
+std::string SaveFileKind(const std::string& name)
 {
+    if (IsRecordsFileName(name))
+        return name == "Records.txt" ? "the records file the game keeps" : "a stage pack's records file " + name;
     return name == std::string(ProgressFileName) ? "the progress file the game saves to" : "a stage pack's progress file " + name;
 }
 
@@ -66,14 +83,15 @@ std::string KeptFiles::Clash(const std::string& path) const
     for (const auto& [input, what] : inputs)
         if (output.Same(FileIdentity(input))) return what;
 
-    // A progress file: by its name in the save folder (made or not yet), or any file there by another name.
+    // A progress or records file: by its name in the save folder (made or not
+    // yet), or any file there by another name.
     const fs::path saves = FolderPath(saveFolder);
     const FileIdentity saveFolderItself(Utf8OfPath(saves));
     const std::string name = Utf8OfPath(output.Place().filename());
-    if (IsProgressFileName(name) && FileIdentity(Utf8OfPath(output.Place().parent_path())).Same(saveFolderItself))
-        return ProgressFileKind(name);
-    if (const std::string same = SameFileIn(output, saves, false, IsProgressFileName); !same.empty())
-        return ProgressFileKind(same);
+    if (IsSaveFileName(name) && FileIdentity(Utf8OfPath(output.Place().parent_path())).Same(saveFolderItself))
+        return SaveFileKind(name);
+    if (const std::string same = SameFileIn(output, saves, false, IsSaveFileName); !same.empty())
+        return SaveFileKind(same);
 
     const fs::path data = FolderPath(dataFolder);
     if (output.Inside(data) || !SameFileIn(output, data, true, [](const std::string&) { return true; }).empty())

@@ -16,8 +16,8 @@ set(VELORIN_TESTS_OFF_WINDOWS
   platform/replay/ tools/ include_floors_test.cpp
   afterplay/after_play_end_to_end_test.cpp play/play_end_to_end_test.cpp core/progress_file_test.cpp
   app/game_folders_test.cpp app/game_options_test.cpp app/game_records_test.cpp app/game_start_test.cpp
-  app/save_on_quit_test.cpp app/settings_file_test.cpp platform/broken_files_test.cpp
-  platform/fuzz_findings_test.cpp)
+  app/records_file_test.cpp app/save_on_quit_test.cpp app/settings_file_test.cpp
+  platform/broken_files_test.cpp platform/fuzz_findings_test.cpp)
 # Of those, what Windows runs after all: the simulator's private folder.
 set(VELORIN_TESTS_ON_WINDOWS_TOO tools/private_folder_test.cpp)
 

@@ -69,6 +69,10 @@ enum PageStorageWrite { PageStorageKept = 1, PageStorageFull = 2, PageStorageNot
 // Keeps text under key: a PageStorageWrite; on NotAllowed *reason gets why,
 // in a block the caller frees.
 int velorin_storage_write_text(const char* key, const char* text, char** reason);
+// Moves the text under key to toKey (a text already there is replaced), or
+// leaves it where it was: a PageStorageWrite as for writing. Nothing under key
+// is nothing to move, and kept.
+int velorin_storage_move_text(const char* key, const char* toKey, char** reason);
 
 unsigned velorin_random_seed();
 char* velorin_page_language();         // "ja", "en-US", ...: ?lang= first, then the browser's; 0 for none

@@ -690,6 +690,29 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // The player's records put aside: the text under key copied to toKey, then
+  // taken from key. A copy that does not fit leaves the text where it was, so
+  // it is never only in the page's memory. 1 moved, 2 the browser's storage
+  // is full, 3 it refused otherwise (reason says why).
+  velorin_storage_move_text__deps: ['$Velorin'],
+  velorin_storage_move_text: function(key, toKey, reason) {
+    HEAP32[reason >> 2] = 0;
+    try {
+      const storage = window.localStorage;
+      const from = UTF8ToString(key);
+      const value = storage.getItem(from);
+      if (value === null) return 1;
+      storage.setItem(UTF8ToString(toKey), value);
+      storage.removeItem(from);
+      return 1;
+    } catch (e) {
+      const full = e && (e.name === 'QuotaExceededError' || e.name === 'NS_ERROR_DOM_QUOTA_REACHED' || e.code === 22);
+      if (full) return 2;
+      HEAP32[reason >> 2] = Velorin.toHeap(intArrayFromString(String((e && e.message) || e)));
+      return 3;
+    }
+  },
+
   // ------------------------------------------------------------ the page around the game
 
   // The language the game's texts should be in, as a tag in a block the

@@ -1,9 +1,10 @@
 // What a run writes (velorin's --record; velorin-sim's --record, --trace and
 // --prove) never lands on what it reads or keeps, while a stage pack plays
-// too: the pack, the game's save, a pack's progress file, the data folder,
-// the input read; by their own names, through a link and through a hard
-// link. Both real programs refuse each with one line and status 2 before
-// anything runs, and every one of those files is as it was afterwards.
+// too: the pack, the game's save, a pack's progress file, the records files,
+// the data folder, the input read; by their own names, through a link and
+// through a hard link. Both real programs refuse each with one line and
+// status 2 before anything runs, and every one of those files is as it was
+// afterwards.
 #include "support/SimulatorRun.h"
 #include "support/TestWorld.h"
 
@@ -26,6 +27,7 @@ const std::map<std::string, std::string> keptFiles = {
     {"pack.txt", pack},
     {"StageData.dat", "1024"},
     {packProgress, "512"},
+    {"Records.txt", "velorin-records 1\nstages 30\n"},
     {"script.txt", "1 Enter\n"},
     {"data/stages/velorin.txt", "a copy of the game's stages\n"},
 };
@@ -67,6 +69,10 @@ const Target targets[] = {
     {"StageData-0123456789abcdef.dat", "", "a stage pack's progress file"},
     {"StageData-fedcba9876543210.dat", "", "a stage pack's progress file"},   // not made yet
     {"progress.hard", "ln StageData-0123456789abcdef.dat progress.hard", "a stage pack's progress file"},
+    {"Records.txt", "", "the records file the game keeps"},
+    {"records.lnk", "ln -s Records.txt records.lnk", "the records file the game keeps"},
+    {"records.hard", "ln Records.txt records.hard", "the records file the game keeps"},
+    {"Records-fedcba9876543210.txt", "", "a stage pack's records file"},   // not made yet
     {"data/new.txt", "", "in the game's data folder"},
     {"data/stages/velorin.txt", "", "in the game's data folder"},
     {"stages.hard", "ln data/stages/velorin.txt stages.hard", "in the game's data folder"},
@@ -85,6 +91,7 @@ protected:
         for (const auto& [name, text] : keptFiles) EXPECT_EQ(ReadFileText(name), text) << what << ": " << name;
         EXPECT_FALSE(fs::exists("data/new.txt")) << what;
         EXPECT_FALSE(fs::exists("StageData-fedcba9876543210.dat")) << what;
+        EXPECT_FALSE(fs::exists("Records-fedcba9876543210.txt")) << what;
     }
 
     static SimulatorRun Run(const std::string& program, const std::string& arguments)
