@@ -2,6 +2,7 @@
 
 #include "GameVersion.h"
 #include "app/KeptFiles.h"
+#include "app/PlayerRecords.h"
 #include "app/ProgramEntry.h"
 #include "app/ReplaySaveFolder.h"
 #include "core/GameState.h"
@@ -28,10 +29,11 @@ constexpr std::size_t maxRecordedProgress = 1024 * 1024;
 
 constexpr int recordFailureStatus = 1;
 
-int Run(std::unique_ptr<PlatformBackend> backend, const std::function<bool()>& afterFrame, PlayerSettings* player)
+int Run(std::unique_ptr<PlatformBackend> backend, const std::function<bool()>& afterFrame, PlayerSettings* player,
+        PlayerRecords* records = nullptr)
 {
     PlatformUseBackend(std::move(backend));
-    const int status = RunProgram(afterFrame, player);
+    const int status = RunProgram(afterFrame, player, records);
     PlatformUseBackend(nullptr);
     return status;
 }
@@ -70,7 +72,37 @@ bool ReadProgressText(std::optional<std::string>& text, std::string& error)
     return true;
 }
 
-int Record(const GameOptions& options, const std::function<bool()>& afterFrame, PlayerSettings* player, std::string& error)
+// The header of the run's record: the game, the seed and the progress file
+// as the game will find it; false (and nothing kept in memory) when the
+// progress file cannot go into a record.
+bool RunHeader(std::uint64_t seed, RecordHeader& header, std::string& error)
+{
+    header.version = GameVersion;
+    header.seed = seed;
+    header.progressGiven = true;
+    return ReadProgressText(header.progress, error);
+}
+
+// The run's record is kept in memory, so that a whole game's best can be kept with it.
+void KeepRunRecord(InputRecorder& recorder, const RecordHeader& header, PlayerRecords* records)
+{
+    if (!records) return;
+    recorder.KeepInMemory(header);
+    records->SetRunRecord([&recorder]() { return recorder.KeptText(); });
+}
+
+int Play(const GameOptions& options, const std::function<bool()>& afterFrame, PlayerSettings* player, PlayerRecords* records)
+{
+    const std::uint64_t seed = options.seed.value_or(SeedFromClock());
+    auto recorder = std::make_unique<InputRecorder>(CreateSdlBackend(seed));
+    RecordHeader header;
+    std::string unrecorded;
+    if (RunHeader(seed, header, unrecorded)) KeepRunRecord(*recorder, header, records);
+    return Run(std::move(recorder), afterFrame, player, records);
+}
+
+int Record(const GameOptions& options, const std::function<bool()>& afterFrame, PlayerSettings* player,
+           PlayerRecords* records, std::string& error)
 {
     KeptFiles kept(Game.SaveFolder, Game.DataFolder);
     kept.AddInput(options.stagesFile, "the stage pack being played");
@@ -79,16 +111,14 @@ int Record(const GameOptions& options, const std::function<bool()>& afterFrame, 
         return ExitBadArguments;
     }
     RecordHeader header;
-    header.version = GameVersion;
-    header.seed = options.seed.value_or(SeedFromClock());
-    header.progressGiven = true;
-    if (!ReadProgressText(header.progress, error)) return ExitBadArguments;
+    if (!RunHeader(options.seed.value_or(SeedFromClock()), header, error)) return ExitBadArguments;
     auto recorder = std::make_unique<InputRecorder>(CreateSdlBackend(header.seed));
     if (!recorder->Open(options.recordFile, header, error)) return ExitBadArguments;
+    KeepRunRecord(*recorder, header, records);
 
     const InputRecorder* watched = recorder.get();
     PlatformUseBackend(std::move(recorder));
-    int status = RunProgram(afterFrame, player);
+    int status = RunProgram(afterFrame, player, records);
     // The record's last lines are written as the platform ends, within the run.
     const std::string failure = watched->Failure();
     PlatformUseBackend(nullptr);
@@ -133,9 +163,10 @@ int Replay(const GameOptions& options, const std::function<bool()>& afterFrame, 
 }  // namespace
 
 int LaunchGame(const GameOptions& options, const std::function<bool()>& afterFrame, std::string& error,
-               PlayerSettings* player)
+               PlayerSettings* player, PlayerRecords* records)
 {
-    if (!options.recordFile.empty()) return Record(options, afterFrame, player, error);
+    if (!options.recordFile.empty()) return Record(options, afterFrame, player, records, error);
+    // A replay watched is no play: nothing of it counts.
     if (!options.replayFile.empty()) return Replay(options, afterFrame, player, error);
-    return Run(CreateSdlBackend(options.seed), afterFrame, player);
+    return Play(options, afterFrame, player, records);
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class PlayerRecords;
 class PlayerSettings;
 #include <string>
 
@@ -20,5 +21,7 @@ class PlayerSettings;
 // with a warning on standard error. The data and save folders are the game
 // state's (Game.DataFolder, Game.SaveFolder), as found at start.
 // player: the player's settings, when the run has them (see RunProgram).
+// records: the player's records, counted and kept in play and recording (a
+// replay counts nothing); the run's record is kept in memory for them.
 int LaunchGame(const GameOptions& options, const std::function<bool()>& afterFrame, std::string& error,
-               PlayerSettings* player = nullptr);
+               PlayerSettings* player = nullptr, PlayerRecords* records = nullptr);

@@ -2,7 +2,9 @@
 #include "app/GameFolders.h"
 #include "app/desktop/GameLauncher.h"
 #include "app/GameOptions.h"
+#include "app/PlayerRecords.h"
 #include "app/PlayerSettings.h"
+#include "app/RecordsFile.h"
 #include "app/SettingsFile.h"
 #include "app/StagePackFile.h"
 #include "core/GameState.h"
@@ -64,7 +66,12 @@ int main(int argc, char** argv)
     PlayerSettings player(settingsFile, options->language);
     player.Load();
 
-    const int status = LaunchGame(*options, {}, error, &player);
+    // The player's records, beside the save; their problems are said at once too.
+    RecordsFile recordsFile(RecordsFile::PathInPlay());
+    PlayerRecords records(recordsFile);
+    if (options->replayFile.empty()) records.Load();
+
+    const int status = LaunchGame(*options, {}, error, &player, &records);
     // The game itself says why when it ends with a status of its own.
     if (status != ExitPlayed && !error.empty()) std::fprintf(stderr, "velorin: %s\n", error.c_str());
     return status;

@@ -28,6 +28,20 @@ bool InputRecorder::Open(const std::string& path, const RecordHeader& header, st
     return writer.Open(path, header, error);
 }
 
+void InputRecorder::KeepInMemory(const RecordHeader& header)
+{
+    const std::lock_guard lock(mutex);
+    keptHeader = header;
+    kept.rules.clear();
+}
+
+std::optional<std::string> InputRecorder::KeptText() const
+{
+    const std::lock_guard lock(mutex);
+    if (!keptHeader) return std::nullopt;
+    return keptHeader->ToText() + kept.ToText();
+}
+
 std::int64_t InputRecorder::FrameClock() const
 {
     const std::lock_guard lock(mutex);
@@ -112,6 +126,13 @@ void InputRecorder::PresentFrame()
     const std::lock_guard lock(mutex);
     if (std::this_thread::get_id() != mainThread) ++loadingFrames;
     writer.AddFrame(clock, held);
+    if (keptHeader) {
+        kept.Append(clock, held);
+        if (kept.rules.size() > maxKeptRules) {
+            keptHeader.reset();
+            kept.rules.clear();
+        }
+    }
     ++clock;
 }
 
@@ -131,4 +152,5 @@ void InputRecorder::ThreadWait(ThreadHandle thread)
     const std::lock_guard lock(mutex);
     writer.SetLoadingFrames(loadingFrames);
     writer.Write();
+    if (keptHeader) keptHeader->loadingFrames = loadingFrames;
 }

@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 class InputRecorder : public ForwardingBackend {
@@ -35,6 +36,14 @@ public:
 
     // Starts the record file with its header; false with a one-line error.
     bool Open(const std::string& path, const RecordHeader& header, std::string& error);
+    // Keeps the record in memory as well (or alone, without a file), with
+    // this header: the run's record so far, whenever asked. Past maxKeptRules
+    // rules it stops keeping, and the run has no record in memory.
+    static constexpr std::size_t maxKeptRules = 200'000;
+    void KeepInMemory(const RecordHeader& header);
+    // The record kept in memory, every frame presented so far included;
+    // nothing when none is kept.
+    std::optional<std::string> KeptText() const;
     // The frame about to be presented, and how many frames so far a started
     // thread (the loading screen) presented.
     std::int64_t FrameClock() const;
@@ -56,6 +65,8 @@ private:
     void RecordClose();                  // callers hold mutex
     mutable std::mutex mutex;
     RecordWriter writer;
+    std::optional<RecordHeader> keptHeader;
+    InputScript kept;
     InputState held;                     // what the game reads until the next PumpMessages
     std::int64_t clock = 0;
     std::int64_t loadingFrames = 0;      // frames presented by started threads
