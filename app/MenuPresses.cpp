@@ -1,5 +1,6 @@
 #include "app/MenuPresses.h"
 
+#include "platform/TerminationWatch.h"
 #include "platform/platform.h"
 
 namespace {
@@ -13,6 +14,11 @@ constexpr int confirmBit = 0x10000;   // the reader's own bits, beside the pad's
 constexpr int backBit = 0x20000;
 
 }  // namespace
+
+bool PumpAsideMessages()
+{
+    return PumpMessages() != 0 || TerminationWatch::Requested();
+}
 
 MenuPresses MenuPressReader::Read()
 {

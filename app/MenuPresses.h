@@ -13,6 +13,11 @@ struct MenuPresses {
     bool back = false;
 };
 
+// The messages of a frame of such a screen; true when the window was closed,
+// or a termination signal asks the game to end, which ends the screen as the
+// close box does (the game then saves as it ends).
+bool PumpAsideMessages();
+
 class MenuPressReader {
 public:
     // Once a frame, after its messages were pumped.

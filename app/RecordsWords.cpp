@@ -45,6 +45,7 @@ std::string RecordsText(RecordsWord word, Language language)
     case RecordsWord::Watch: return en ? "Watch" : "再生";
     case RecordsWord::NotReached: return en ? "not reached" : "未到達";
     case RecordsWord::NoBest: return "-";
+    case RecordsWord::Back: return en ? "< Back" : "< 戻る";
     case RecordsWord::Unchecked: return en ? "not checked yet" : "未確認";
     case RecordsWord::DoesNotHold: return en ? "unverified" : "検証できず";
     case RecordsWord::Time: return en ? "Time" : "タイム";

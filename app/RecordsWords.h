@@ -12,7 +12,7 @@ std::string TimeText(std::int64_t frames);
 
 enum class RecordsWord {
     Title, Help, Button, GameRow, Stage, Started, Cleared, Lost, Best, Play, Watch, NotReached, NoBest,
-    Unchecked, DoesNotHold, Time, NewBest, AgainOrList, Watching, WatchEnds, Holds, Checking, NoRecord,
+    Unchecked, DoesNotHold, Back, Time, NewBest, AgainOrList, Watching, WatchEnds, Holds, Checking, NoRecord,
 };
 
 std::string RecordsText(RecordsWord word, Language language);

@@ -36,7 +36,7 @@ bool SettingsScreen::Run(PlayerSettings& player)
     PlatformForgetHeldInput();
     bool closed = false;
     for (;;) {
-        if (PumpMessages() != 0) {
+        if (PumpAsideMessages()) {
             closed = true;
             break;
         }

@@ -52,6 +52,8 @@ TimeAttackChoice TimeAttackMenu::Step(const TimeAttackMenuInput& input)
 
 TimeAttackChoice TimeAttackMenu::Point(int x, int y)
 {
+    if (x >= backX && x < backX + backWidth && y >= backY && y < backY + backHeight)
+        return {TimeAttackChoice::Kind::Leave, selected};
     // The scroll arrows: a page up or down.
     if (x >= arrowX && x < arrowX + arrowWidth && rows.size() > 1) {
         const int listBottom = listTop + static_cast<int>(visibleStages) * rowHeight;

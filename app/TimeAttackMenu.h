@@ -4,7 +4,8 @@
 // its best watched when there is one). Up and down choose the row (the list
 // scrolls to keep it in sight), left and right the action (play or watch),
 // confirm does it; a click or tap on an action does it at once, one on a row
-// chooses it, and the arrows beside the list scroll it a page. Back leaves.
+// chooses it, and the arrows beside the list scroll it a page. The quit keys,
+// or a click or tap on Back at the top, leave.
 #pragma once
 
 #include <cstddef>
@@ -47,6 +48,10 @@ public:
     static constexpr int actionWidth = 120;
     static constexpr int arrowX = 1210;         // the scroll arrows, beside the list
     static constexpr int arrowWidth = 60;
+    static constexpr int backX = 1080;          // the way back to the title, for a click or a tap
+    static constexpr int backY = 24;
+    static constexpr int backWidth = 180;
+    static constexpr int backHeight = 56;
 
     explicit TimeAttackMenu(std::vector<TimeAttackRow> rows, std::size_t selected = 1);
 

@@ -99,7 +99,7 @@ bool TimeAttackScreen::Run(PlayerRecords& records, PlayerSettings* settings)
 
 bool TimeAttackScreen::Pump()
 {
-    if (PumpMessages() != 0) return false;
+    if (PumpAsideMessages()) return false;
     if (settings) settings->MuteOnKey(PlatformPlayerPresses());
     return true;
 }
@@ -180,6 +180,9 @@ void TimeAttackScreen::DrawList(const TimeAttackMenu& menu) const
     DrawBackdrop();
     SetTextSize(40);
     DrawTextLine(64, 36, RecordsText(RecordsWord::Title, language), titleColour, edgeColour);
+    SetTextSize(28);
+    DrawTextLine(TimeAttackMenu::backX + 40, TimeAttackMenu::backY + 12, RecordsText(RecordsWord::Back, language), valueColour,
+                 edgeColour);
 
     SetTextSize(24);
     const Records& kept = records.Current();
@@ -258,10 +261,10 @@ void TimeAttackScreen::DrawTimer(const StageAttempt& attempt, const std::string&
     const Language language = Words();
     SetTextSize(40);
     DrawTextLine(40, 24, RecordsText(RecordsWord::Time, language) + "  " + TimeText(attempt.Time()), titleColour, edgeColour);
-    SetTextSize(22);
+    SetTextSize(30);
     if (const std::optional<std::int64_t> best = records.BestOf(attempt.Stage()))
-        DrawTextLine(40, 76, BestLine(*best, language), labelColour, edgeColour);
-    DrawTextLine(40, 104, caption, labelColour, edgeColour);
+        DrawTextLine(40, 80, BestLine(*best, language), labelColour, edgeColour);
+    DrawTextLine(40, 120, caption, labelColour, edgeColour);
     if (settings) settings->DrawNotices();
 }
 
@@ -356,7 +359,7 @@ TimeAttackScreen::End TimeAttackScreen::WatchBest(std::int32_t stage)
     bool lost = false;
     StageAttempt::Outcome outcome = StageAttempt::Outcome::Running;
     while (outcome != StageAttempt::Outcome::Over && attempt.Frame() <= stopAt) {
-        if (PumpMessages() != 0) return End::Closed;
+        if (PumpAsideMessages()) return End::Closed;
         if (watched.Input().DevicesAskToEnd()) return End::Back;
         watched.Input().SetFrame(attempt.Frame());
         ClearDrawTarget();

@@ -7,9 +7,13 @@
 // When the game ends the page says so, and whether the progress is kept.
 // The player's settings are kept in the browser's storage; the settings
 // screen opens from the title, as in the window.
+#include "GameVersion.h"
+#include "app/PlayerRecords.h"
 #include "app/PlayerSettings.h"
+#include "app/RecordsFile.h"
 #include "app/ProgramEntry.h"
 #include "app/web/FrameProbe.h"
+#include "app/web/PageRecords.h"
 #include "app/web/PageSettings.h"
 #include "core/GameState.h"
 #include "editor/EditorSession.h"
@@ -17,6 +21,8 @@
 #include "platform/PlatformBackend.h"
 #include "platform/SystemLanguage.h"
 #include "platform/web/BrowserCalls.h"
+#include "platform/replay/InputRecorder.h"
+#include "platform/replay/RecordHeader.h"
 #include "platform/web/WebBackend.h"
 #include "play/StagePackReader.h"
 #include "play/StagesInPlay.h"
@@ -112,6 +118,18 @@ std::optional<Language> AskedLanguage()
     return *asked == "ja" ? Language::Japanese : Language::English;
 }
 
+// The header of the run's record: the game, the seed and the progress as the
+// browser keeps it (the backend puts it in the game's folder as it starts).
+RecordHeader RunHeader(std::uint64_t seed)
+{
+    RecordHeader header;
+    header.version = GameVersion;
+    header.seed = seed;
+    header.progressGiven = true;
+    header.progress = PageText(velorin_storage_read(("velorin/" + ProgressFileInPlay()).c_str()));
+    return header;
+}
+
 // The backend while the game runs; the page's closing finds it here.
 WebBackend* runningBackend = nullptr;
 
@@ -148,7 +166,9 @@ int main()
     // The editor's play and replay keep their progress out of the browser's
     // storage; play's seed goes into its record.
     const bool editing = editor.GetMode() == EditorSession::Mode::Play || editor.GetMode() == EditorSession::Mode::Replay;
-    if (editing && !hook.seed) hook.seed = velorin_random_seed();
+    // The player's game names its seed too: the run's record needs it.
+    const bool playersGame = editor.GetMode() == EditorSession::Mode::None;
+    if ((editing || playersGame) && !hook.seed) hook.seed = velorin_random_seed();
     const std::uint64_t seed = hook.seed.value_or(0);
     auto backend = std::make_unique<WebBackend>(std::move(hook), editing ? "EditorPlay-unkept.dat" : ProgressFileInPlay());
     WebBackend* const web = backend.get();
@@ -156,6 +176,19 @@ int main()
     if (editor.GetMode() != EditorSession::Mode::None) web->RunOutOfSight();
     std::unique_ptr<PlatformBackend> prepared = editor.Prepare(std::move(backend), seed);
     if (!prepared) return 2;
+    // The player's records, in the browser's storage, counted in the player's
+    // game (not in the editor's); the run's record is kept in memory for a
+    // whole game's best.
+    PageRecords recordsStore(RecordsFile::FileNameInPlay());
+    PlayerRecords records(recordsStore);
+    if (playersGame) {
+        records.Load();
+        auto recorder = std::make_unique<InputRecorder>(std::move(prepared));
+        recorder->KeepInMemory(RunHeader(seed));
+        InputRecorder* const kept = recorder.get();
+        records.SetRunRecord([kept]() { return kept->KeptText(); });
+        prepared = std::move(recorder);
+    }
     PlatformUseBackend(std::move(prepared));
     Game.TextLanguage = SystemLanguage();
     // The editor's games play a stage in its page, not the player's game.
@@ -175,7 +208,7 @@ int main()
         velorin_report_frame(
             FrameProbe::StateJson(web->FrameCount(), web->FrameWorkMs(), reportPresses ? &presses : nullptr).c_str());
         return true;
-    }, playerSettings);
+    }, playerSettings, playersGame ? &records : nullptr);
     runningBackend = nullptr;
     editor.Ended(web->FrameCount() - 1);
     // A game that never started has told the page why (the backend's Init).
