@@ -11,6 +11,7 @@
 #include "app/PlayEvents.h"
 #include "app/Records.h"
 #include "app/RecordsStore.h"
+#include "platform/headless/InputScript.h"
 
 #include <cstdint>
 #include <functional>
@@ -63,6 +64,17 @@ public:
     void Keep();
     const std::string& Problem() const { return problem; }
 
+    // ---- for tests that drive the screen (the page's test hook): the input
+    // of every time-attack attempt, by its frames, instead of the devices'; and
+    // a line for each attempt's end and each watch's verdict.
+    void SetTestAttemptScript(std::optional<InputScript> script) { testAttempt = std::move(script); }
+    const std::optional<InputScript>& TestAttemptScript() const { return testAttempt; }
+    void SetTeller(std::function<void(const std::string&)> teller) { tell = std::move(teller); }
+    void Tell(const std::string& line) const
+    {
+        if (tell) tell(line);
+    }
+
 private:
     void TakeProblems();
 
@@ -78,6 +90,8 @@ private:
     bool unkept = false;                     // counted since the store last kept them
     std::string problem;
     int problemFrames = 0;
+    std::optional<InputScript> testAttempt;
+    std::function<void(const std::string&)> tell;
 };
 
 // StagePack::StageHash of a stage of the stages played.

@@ -256,9 +256,18 @@ void TimeAttackScreen::DrawNote() const
 
 // ---------------------------------------------------------------- playing a stage
 
+bool TimeAttackScreen::BackTapped() const
+{
+    return Inside(PlatformPlayerPresses(), TimeAttackMenu::backX, TimeAttackMenu::backY, TimeAttackMenu::backWidth,
+                  TimeAttackMenu::backHeight);
+}
+
 void TimeAttackScreen::DrawTimer(const StageAttempt& attempt, const std::string& caption) const
 {
     const Language language = Words();
+    SetTextSize(28);
+    DrawTextLine(TimeAttackMenu::backX + 40, TimeAttackMenu::backY + 12, RecordsText(RecordsWord::Back, language), valueColour,
+                 edgeColour);
     SetTextSize(40);
     DrawTextLine(40, 24, RecordsText(RecordsWord::Time, language) + "  " + TimeText(attempt.Time()), titleColour, edgeColour);
     SetTextSize(30);
@@ -277,17 +286,26 @@ TimeAttackScreen::End TimeAttackScreen::PlayStage(std::int32_t stage)
         StageAttempt attempt(stage);
         InputScript input;
         PlayWatch watch;
+        std::optional<WatchedInput> scripted;
+        if (records.TestAttemptScript()) scripted.emplace(*records.TestAttemptScript());
         bool newBest = false;
         StageAttempt::Outcome outcome = StageAttempt::Outcome::Running;
         while (outcome != StageAttempt::Outcome::Over) {
             if (!Pump()) return End::Closed;
+            if (BackTapped()) return End::Back;
+            if (scripted) scripted->Input().SetFrame(attempt.Frame());
             input.Append(attempt.Frame(), InputRecorder::ReadDevices(*PlatformCurrentBackend()));
             ClearDrawTarget();
             attempt.PlayFrame();
             records.Note(watch.AfterFrame());
             outcome = attempt.Judge();
-            if (outcome == StageAttempt::Outcome::Cleared)
+            if (outcome == StageAttempt::Outcome::Cleared) {
                 newBest = records.OfferStageBest(stage, attempt.Time(), AttemptRecordText(stage, input.ToText()));
+                records.Tell("time attack: stage " + std::to_string(stage + 1) + " cleared in " +
+                             std::to_string(attempt.Time()) + " frames" + (newBest ? ", a new best" : ""));
+            }
+            if (outcome == StageAttempt::Outcome::Lost)
+                records.Tell("time attack: stage " + std::to_string(stage + 1) + " lost on frame " + std::to_string(attempt.Frame() - 1));
             std::string caption = StageName(stage, language);
             if (attempt.WasCleared()) caption = ClearedLine(attempt.Time(), language) + (newBest ? "   " + RecordsText(RecordsWord::NewBest, language) : "");
             DrawTimer(attempt, caption);
@@ -360,7 +378,7 @@ TimeAttackScreen::End TimeAttackScreen::WatchBest(std::int32_t stage)
     StageAttempt::Outcome outcome = StageAttempt::Outcome::Running;
     while (outcome != StageAttempt::Outcome::Over && attempt.Frame() <= stopAt) {
         if (PumpAsideMessages()) return End::Closed;
-        if (watched.Input().DevicesAskToEnd()) return End::Back;
+        if (watched.Input().DevicesAskToEnd() || BackTapped()) return End::Back;
         watched.Input().SetFrame(attempt.Frame());
         ClearDrawTarget();
         attempt.PlayFrame();
@@ -371,6 +389,7 @@ TimeAttackScreen::End TimeAttackScreen::WatchBest(std::int32_t stage)
         PlatformPresentAsideFrame();
     }
     const bool holds = clearedIn && *clearedIn == best.frames && !lost;
+    records.Tell("watch: stage " + std::to_string(stage + 1) + (holds ? " holds" : " does not hold"));
     if (holds) {
         records.SetStanding(stage, PlayerRecords::Standing::Holds, "");
         note = RecordsText(RecordsWord::Holds, language);

@@ -36,6 +36,7 @@ private:
     End ShowResult(std::int32_t stage, std::int64_t time, bool newBest);
     End WatchBest(std::int32_t stage);
     bool Pump();                              // the frame's messages, the mute key; false: closed
+    bool BackTapped() const;                  // a click or tap on Back at the top
 
     TimeAttackMenuInput ReadMenuInput();
     void DrawBackdrop() const;

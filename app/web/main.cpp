@@ -183,6 +183,17 @@ int main()
     PlayerRecords records(recordsStore);
     if (playersGame) {
         records.Load();
+        if (testing) {
+            // A test may play time attack's attempts with a script of its own,
+            // and hears how each attempt and watch ended.
+            if (const std::optional<std::string> text = PageText(velorin_test_text("attemptScript"))) {
+                std::string error;
+                std::optional<InputScript> script = InputScript::Parse(*text, error);
+                if (!script) std::fprintf(stderr, "velorin: attempt script: %s\n", error.c_str());
+                records.SetTestAttemptScript(std::move(script));
+            }
+            records.SetTeller([](const std::string& line) { std::printf("velorin: %s\n", line.c_str()); });
+        }
         auto recorder = std::make_unique<InputRecorder>(std::move(prepared));
         recorder->KeepInMemory(RunHeader(seed));
         InputRecorder* const kept = recorder.get();

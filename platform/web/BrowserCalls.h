@@ -81,6 +81,7 @@ int velorin_test_active();
 char* velorin_test_script();
 char* velorin_test_seed();               // the seed's decimal digits, or 0 for none
 int velorin_test_number(const char* name);   // a whole number of the test hook's settings, or -1
+char* velorin_test_text(const char* name);   // a text of the test hook's settings, in a block the caller frees, or 0
 void velorin_report_frame(const char* json);
 
 // A stage pack the page was given (?stages=URL, #stages=DATA), fetched or

@@ -818,6 +818,14 @@ mergeInto(LibraryManager.library, {
     return digits === null ? 0 : Velorin.toHeap(intArrayFromString(digits));
   },
 
+  velorin_test_text__deps: ['$Velorin'],
+  velorin_test_text: function(name) {
+    const test = window.velorinTest;
+    const value = test ? test[UTF8ToString(name)] : undefined;
+    if (typeof value !== 'string') return 0;
+    return Velorin.toHeap(intArrayFromString(value));
+  },
+
   velorin_test_number: function(name) {
     const test = window.velorinTest;
     const value = test ? test[UTF8ToString(name)] : undefined;
