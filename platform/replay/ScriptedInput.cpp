@@ -2,6 +2,17 @@
 
 #include <utility>
 
+namespace {
+
+// Pad 1 read alone: the script's state without the keyboard's keys.
+InputState PadOnly(InputState state)
+{
+    state.keys.reset();
+    return state;
+}
+
+}  // namespace
+
 ScriptedInput::ScriptedInput(std::unique_ptr<PlatformBackend> inner, const InputScript& script, bool quiet)
     : ForwardingBackend(std::move(inner)), script(script), quiet(quiet)
 {
@@ -30,9 +41,12 @@ int ScriptedInput::KeyIsDown(int key)
     return key >= 0 && key < static_cast<int>(InputState{}.keys.size()) && Held().keys[key] ? 1 : 0;
 }
 
+// Pad 1 alone is asked for too (an attempt's record reads it so): its buttons
+// and stick, not the keyboard's share.
 int ScriptedInput::PadButtons(int input)
 {
-    return input == InputKeyboardAndPad1 ? Held().PadBits(keyAxes, confirmKey) : 0;
+    if (input == InputKeyboardAndPad1) return Held().PadBits(keyAxes, confirmKey);
+    return input == Pad1 ? PadOnly(Held()).PadBits(KeyAxes(), -1) : 0;
 }
 
 void ScriptedInput::PadStick(int input, int* x, int* y)
@@ -40,6 +54,7 @@ void ScriptedInput::PadStick(int input, int* x, int* y)
     *x = 0;
     *y = 0;
     if (input == InputKeyboardAndPad1) Held().Stick(keyAxes, x, y);
+    if (input == Pad1) PadOnly(Held()).Stick(KeyAxes(), x, y);
 }
 
 void ScriptedInput::BindPadButtonToKey(int pad, int bit, int key)
