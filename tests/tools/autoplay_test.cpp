@@ -1,6 +1,7 @@
 // velorin-sim --autoplay over the real artwork: the automatic player clears all
 // thirty stages, a free-play attempt, and ends the game at the staff screen;
-// the script it records replays to the very same trace. Also a run over two
+// the script it records replays to the very same trace, and the whole game's
+// best it keeps holds when checked. Also a run over two
 // stages from Continue, and a run cut short, which must fail loudly.
 #include "core/SceneNumbers.h"
 #include "support/SimulatorRun.h"
@@ -105,6 +106,14 @@ TEST_F(Autoplay, ClearsEveryStageAndFreePlayAndTheRecordReplaysTheSameTrace)
     const SimulatorRun replay = RunSimulatorProgram("--input record.txt --seed " + std::to_string(seed) + " --trace replay.txt");
     ASSERT_EQ(replay.status, 0) << replay.err;
     EXPECT_TRUE(ReadFileText("replay.txt") == trace) << "the replay's trace differs from the autoplay's";
+
+    // The run kept its whole game as the player's best, with the run's record,
+    // and the record replays to the very same time.
+    ASSERT_NE(ReadFileText("Records.txt").find("\nbest game "), std::string::npos);
+    const SimulatorRun check = RunSimulatorProgram("--check-records Records.txt");
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    EXPECT_EQ(check.out.rfind("whole game: holds (", 0), 0u) << check.out;
+    EXPECT_NE(check.out.find("\n1 of 1 bests hold\n"), std::string::npos) << check.out;
 }
 
 TEST_F(Autoplay, ContinuesFromTheProgressFileItWritesAndSavesTheNextStage)

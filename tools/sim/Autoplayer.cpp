@@ -116,8 +116,8 @@ Autoplayer::Outcome Autoplayer::Outcome::Decode(const std::string& report, const
 
 // ---------------------------------------------------------------- run
 
-Autoplayer::Autoplayer(const SimOptions& options, std::ostream& report)
-    : options(options), report(report), stages(StagesPlayed())
+Autoplayer::Autoplayer(const SimOptions& options, std::ostream& report, RunRecords* records)
+    : options(options), report(report), records(records), stages(StagesPlayed())
 {
 }
 
@@ -164,7 +164,7 @@ int Autoplayer::Run(std::ostream* trace)
             }
         }
         return AfterFrame(running);
-    });
+    }, std::nullopt, records);
     backend = nullptr;
     // A copy whose game ended before its task did (its window closed, a
     // signal) ends here: what follows is its original's work, not its own.

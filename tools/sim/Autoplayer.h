@@ -29,10 +29,13 @@
 #include <vector>
 
 class HeadlessBackend;
+class RunRecords;
 
 class Autoplayer {
 public:
-    Autoplayer(const SimOptions& options, std::ostream& report);
+    // records, when given, keeps the player's records of the run itself (its
+    // copies keep none).
+    Autoplayer(const SimOptions& options, std::ostream& report, RunRecords* records = nullptr);
 
     // Plays the whole run, writing the trace when one is given, the stage lines
     // and the total to the report and the script to options.recordFile.
@@ -115,6 +118,7 @@ private:
 
     const SimOptions& options;
     std::ostream& report;
+    RunRecords* records = nullptr;
     HeadlessBackend* backend = nullptr;
     InputScript script;
     Task task = Task::Play;

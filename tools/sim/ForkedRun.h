@@ -36,6 +36,11 @@ public:
     // Nothing in the original, and always nothing where copies are forked.
     static std::optional<std::string> Resume();
 
+    // Whether this process is a copy (forked, or started anew): a copy keeps
+    // nothing of its own, so what the run alone keeps (the player's records)
+    // asks first.
+    static bool InCopy();
+
 private:
     int writeEnd = -1;   // the copy's end of the pipe
 };

@@ -5,6 +5,7 @@
 #include "platform/FileIdentity.h"
 #include "platform/ProcessEnvironment.h"
 #include "app/StagePackFile.h"
+#include "tools/sim/RecordsToCheck.h"
 #include "tools/sim/RunProgressFile.h"
 
 #include <cerrno>
@@ -86,6 +87,18 @@ bool ReadPack(SimOptions& options, std::string& error)
     return true;
 }
 
+// The stage --time-attack plays must be one of the stages played.
+std::string TimeAttackStageProblem(const SimOptions& options)
+{
+    if (options.timeAttackStage == 0) return "";
+    const int count = options.pack ? static_cast<int>(options.pack->stages.size()) : stageCount;
+    if (options.timeAttackStage <= count) return "";
+    const std::string played = options.pack ? "the " + std::to_string(count) + " stages of " + QuotedToken(options.PackFile())
+                                            : "the game's " + std::to_string(count) + " stages";
+    return "--time-attack needs a stage from 1 to " + std::to_string(count) + " of " + played + ", not " +
+           std::to_string(options.timeAttackStage);
+}
+
 }  // namespace
 
 bool RunSetup::Prepare(SimOptions& options, std::string& error)
@@ -93,16 +106,19 @@ bool RunSetup::Prepare(SimOptions& options, std::string& error)
     // 1. The folder, then what the run reads and writes: all before any file is touched.
     error = FolderProblem(options.dir);
     if (!error.empty() || !ReadPack(options, error) || !ReadSimInput(options, input, error)) return false;
-    error = OutputProblem(options);
+    if (!options.checkRecordsFile.empty() && !ReadRecordsToCheck(options, recordsToCheck, notes, error)) return false;
+    error = TimeAttackStageProblem(options);
+    if (error.empty()) error = OutputProblem(options);
     if (error.empty()) error = RecordFolderProblem(options.recordFile);
     if (error.empty() && !options.noData) error = DataProblem(options.dir);
     if (!error.empty()) return false;
 
     // 2. The progress file a replay or the autoplay puts in place of the folder's.
-    const bool proving = !options.proveFile.empty() || !options.checkFile.empty();
+    // Checking a records file replays a whole game from its record's progress too.
+    const bool proving = !options.proveFile.empty() || !options.checkFile.empty() || !options.checkRecordsFile.empty();
     if (!options.autoplay && !options.replay && !proving) return true;
     // Proving and checking put a progress file in place for every stage: always
-    // in a folder of their own, so the player's progress is never touched.
+    // in a folder of their own, so the player's progress and records are never touched.
     if (options.dirGiven && !proving) {
         const bool replacesSave = options.autoplay || input.header.progressGiven;
         error = replacesSave ? ProgressFileProblem(options.dir, options.progressFile) : "";

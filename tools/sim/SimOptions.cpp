@@ -25,7 +25,7 @@ bool ParseStages(const std::string& text, int& first, int& last)
 bool TakesValue(const std::string& name)
 {
     return name == "--dir" || name == "--frames" || name == "--input" || name == "--trace" || name == "--prove" ||
-           name == "--check";
+           name == "--check" || name == "--time-attack" || name == "--check-records";
 }
 
 std::string StagesRefusal(const std::string& value)
@@ -33,9 +33,27 @@ std::string StagesRefusal(const std::string& value)
     return "--stages needs A-B with 0 <= A <= B <= 29, not " + QuotedToken(value);
 }
 
+// What --time-attack and --check-records do not go with; empty when nothing.
+std::string RecordsClash(const SimOptions& options)
+{
+    const bool proving = !options.proveFile.empty() || !options.checkFile.empty();
+    const bool otherMode = options.autoplay || proving || options.stagesGiven || !options.recordFile.empty() ||
+                           options.seedGiven || options.noData;
+    if (options.timeAttackStage > 0) {
+        if (otherMode || options.replay || !options.checkRecordsFile.empty() || !options.traceFile.empty())
+            return "--time-attack takes only --input, --dir, --stages FILE, --frames and --lang";
+        if (options.inputFile.empty()) return "--time-attack needs --input FILE, the attempt's input script";
+    }
+    if (!options.checkRecordsFile.empty() &&
+        (otherMode || !options.inputFile.empty() || !options.traceFile.empty() || options.framesGiven))
+        return "--check-records takes only --dir, --stages FILE and --lang";
+    return {};
+}
+
 // What the options given together do not allow; empty when they go together.
 std::string Clash(const SimOptions& options)
 {
+    if (std::string clash = RecordsClash(options); !clash.empty()) return clash;
     // Without a pack the range is of the thirty stages; a pack's is checked once it is read.
     if (options.stagesGiven && options.stagesFile.empty() && options.lastStage >= stageCount)
         return StagesRefusal(std::to_string(options.firstStage) + "-" + std::to_string(options.lastStage));
@@ -91,6 +109,20 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& argu
                 error = "--frames needs a positive integer, not " + QuotedToken(value);
                 return std::nullopt;
             }
+            options.framesGiven = true;
+        } else if (name == "--time-attack") {
+            // The stages played are known once a pack is read: RunSetup checks the stage is one of them.
+            if (options.timeAttackStage > 0 || !ParseNumber(std::string_view(value), options.timeAttackStage) ||
+                options.timeAttackStage < 1) {
+                error = "--time-attack needs one stage number from 1, not " + QuotedToken(value);
+                return std::nullopt;
+            }
+        } else if (name == "--check-records") {
+            if (!options.checkRecordsFile.empty()) {
+                error = "--check-records names one records file, once";
+                return std::nullopt;
+            }
+            options.checkRecordsFile = value;
         } else if (name == "--input") {
             if (!options.inputFile.empty()) {
                 error = "give one of --input and --replay, once";
@@ -135,9 +167,12 @@ const char* SimOptions::Usage()
            "       velorin-sim --autoplay [--stages A-B] [--record FILE] [--dir DIR] [--seed N] [--frames N]\n"
            "                   [--trace FILE] [--no-data] [--lang ja|en]\n"
            "       velorin-sim --prove FILE | --check FILE [--dir DIR] [--seed N] [--no-data]\n"
-           "Either of the first two takes --stages FILE to play a stage pack instead of the thirty stages.\n"
+           "       velorin-sim --time-attack STAGE --input FILE [--dir DIR] [--frames N]\n"
+           "       velorin-sim --check-records FILE [--dir DIR]\n"
+           "All but --prove and --check take --stages FILE to play a stage pack instead of the thirty stages.\n"
            "Runs the game on the headless backend as fast as the machine allows and writes a trace of every\n"
-           "frame as JSON lines.\n"
+           "frame as JSON lines. A run that plays keeps the player's records beside its save (Records.txt),\n"
+           "as the game does.\n"
            "  --dir DIR      the folder the game runs in (its data/ and StageData.dat); default: this one,\n"
            "                 or with --replay and --autoplay a private temporary folder that sees this one's\n"
            "                 data/ (given, its StageData.dat is replaced by theirs)\n"
@@ -157,6 +192,12 @@ const char* SimOptions::Usage()
            "  --prove FILE   let the automatic player clear each stage of the pack in FILE and write the input\n"
            "                 that did into it, as a proof; a line per stage, status 1 when one is not proven\n"
            "  --check FILE   replay the pack's proofs: a line per stage, status 1 when one does not hold\n"
+           "  --time-attack STAGE  play one time-attack attempt at STAGE (from 1) once the game reached its\n"
+           "                 title, the --input script from the attempt's frame 0; a clear that is the stage's\n"
+           "                 best is kept in the records file (--frames N: give up after N frames of it);\n"
+           "                 one line, status 1 when the stage is not cleared\n"
+           "  --check-records FILE  replay every best of a records file, in a private temporary folder: a\n"
+           "                 line per best, status 1 when one does not hold\n"
            "  --no-data      run even though the folder has no data/ (every file then fails to load)\n"
            "Exit status: 0 a normal end, 1 a stage not cleared (or not proven, or a proof that does not hold), a\n"
            "failed save, or a trace or record that could not be written once the game ran, 2 bad arguments, a\n"

@@ -4,12 +4,18 @@
 //   velorin-sim --autoplay [--stages A-B] [--record FILE] [--dir DIR] [--seed N] [--frames N]
 //               [--trace FILE] [--no-data] [--lang ja|en]
 //   velorin-sim --prove FILE | --check FILE [--dir DIR] [--seed N] [--no-data]
+//   velorin-sim --time-attack STAGE --input FILE [--dir DIR] [--stages FILE] [--frames N]
+//   velorin-sim --check-records FILE [--dir DIR] [--stages FILE]
 //   velorin-sim --help
 // --stages FILE (any value with a '.' or a '/') plays the stage pack in FILE
 // instead of the thirty stages, with or without --autoplay; --stages A-B
 // (digits) is the autoplay's range of stages. --prove FILE has the automatic
 // player clear each stage of the pack and writes the input that did into the
 // pack; --check FILE replays those proofs.
+// Every run that plays the game keeps the player's records beside its save,
+// as the game does. --time-attack STAGE plays one time-attack attempt at the
+// stage (from 1) with the script as its input, and keeps a clear that is the
+// stage's best; --check-records FILE replays every best of a records file.
 // --autoplay lets the automatic player make the input instead of a script;
 // it reports one line per stage on standard output and writes the trace only
 // when --trace names a file. --replay runs an input record like --input, with
@@ -57,6 +63,11 @@ struct SimOptions {
     std::string stagesFile;         // --stages FILE: the pack played instead of the thirty stages
     std::string proveFile;          // --prove FILE
     std::string checkFile;          // --check FILE
+
+    // ---- the player's records
+    std::int32_t timeAttackStage = 0;   // --time-attack STAGE, 1-based; 0: none
+    std::string checkRecordsFile;       // --check-records FILE
+    bool framesGiven = false;           // --frames was given
     std::shared_ptr<const StagePack> pack;       // the pack read (RunSetup); null: the thirty stages
     std::string progressFile = ProgressFileName; // the progress file of the stages played
 

@@ -11,6 +11,7 @@
 #include "platform/replay/RecordHeader.h"
 #include "play/StagesInPlay.h"
 #include "tools/sim/RunProgressFile.h"
+#include "tools/sim/RunRecords.h"
 #include "tools/sim/TraceWriter.h"
 
 #include <algorithm>
@@ -52,15 +53,15 @@ bool ReadSimInput(const SimOptions& options, SimInput& input, std::string& error
     return input.script.has_value();
 }
 
-SimResult RunSimulation(const SimOptions& options, std::ostream* trace)
+SimResult RunSimulation(const SimOptions& options, std::ostream* trace, RunRecords* records)
 {
     SimInput input;
     std::string error;
     if (!ReadSimInput(options, input, error)) return Failure(error);
-    return RunSimulation(options, input, trace);
+    return RunSimulation(options, input, trace, records);
 }
 
-SimResult RunSimulation(const SimOptions& options, const SimInput& input, std::ostream* trace)
+SimResult RunSimulation(const SimOptions& options, const SimInput& input, std::ostream* trace, RunRecords* records)
 {
     const RecordHeader& header = input.header;
     SimOptions run = options;
@@ -103,7 +104,7 @@ SimResult RunSimulation(const SimOptions& options, const SimInput& input, std::o
             }
             return frames < options.frames;
         },
-        loading);
+        loading, records);
     if (trace && traceFailedAt == 0 && !trace->flush()) {
         traceFailedAt = frames;
         traceError = errno;
@@ -127,7 +128,7 @@ SimResult RunSimulation(const SimOptions& options, const SimInput& input, std::o
 }
 
 SimResult RunGame(const SimOptions& options, const std::optional<InputScript>& script, const FrameHook& afterFrame,
-                  std::optional<std::int64_t> loadingFrames)
+                  std::optional<std::int64_t> loadingFrames, RunRecords* records)
 {
     std::error_code error;
     const std::filesystem::path previous = std::filesystem::current_path();
@@ -142,15 +143,18 @@ SimResult RunGame(const SimOptions& options, const std::optional<InputScript>& s
     // The loader thread shows the logo while the music loads, then fades it out:
     // the loads buy whatever the fade leaves of the record's loading screen.
     if (loadingFrames) backend->framesForAllLoads = std::max<std::int64_t>(0, *loadingFrames - LogoFadeFrames);
-    PlatformUseBackend(std::unique_ptr<PlatformBackend>(backend));
+    std::unique_ptr<PlatformBackend> installed(backend);
+    if (records) installed = records->Start(std::move(installed), options.seed);
+    PlatformUseBackend(std::move(installed));
 
     SimResult result;
     // The game says why on standard error when it ends with a status of its own.
     result.status = RunProgram([&]() {
         ++result.frames;
         return afterFrame(*backend);
-    });
+    }, nullptr, records ? &records->Player() : nullptr);
 
+    if (records) records->Stop();
     PlatformUseBackend(nullptr);
     Game.Reset();
     std::filesystem::current_path(previous, error);

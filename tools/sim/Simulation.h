@@ -17,6 +17,7 @@
 #include <vector>
 
 class HeadlessBackend;
+class RunRecords;
 
 struct SimResult {
     int status = 0;              // 0 normal end, 1 the game's own failure (a save) or a trace
@@ -42,10 +43,12 @@ bool ReadSimInput(const SimOptions& options, SimInput& input, std::string& error
 // Runs the input: with options.replay, the header's seed (unless --seed was
 // given) and its progress file, put in options.dir first; a record's loading
 // screen lasts as long as the record's, but never more than options.frames.
-SimResult RunSimulation(const SimOptions& options, const SimInput& input, std::ostream* trace);
+// records, when given, keeps the player's records of the run (RunRecords).
+SimResult RunSimulation(const SimOptions& options, const SimInput& input, std::ostream* trace,
+                        RunRecords* records = nullptr);
 
 // ReadSimInput and RunSimulation in one.
-SimResult RunSimulation(const SimOptions& options, std::ostream* trace);
+SimResult RunSimulation(const SimOptions& options, std::ostream* trace, RunRecords* records = nullptr);
 
 // Called after every main-loop frame has been presented; returning false ends
 // the run there, as closing the window would.
@@ -57,5 +60,8 @@ using FrameHook = std::function<bool(HeadlessBackend& backend)>;
 // state and the working directory at the end. Ignores options.frames: the
 // hook decides when to stop. With loadingFrames (a record's), the loading
 // screen lasts that many frames, as it did in the run that made the record.
+// With records, the player's records are kept as the game keeps them, the
+// recorder in front of the backend (the hook is still handed the headless
+// backend itself).
 SimResult RunGame(const SimOptions& options, const std::optional<InputScript>& script, const FrameHook& afterFrame,
-                  std::optional<std::int64_t> loadingFrames = std::nullopt);
+                  std::optional<std::int64_t> loadingFrames = std::nullopt, RunRecords* records = nullptr);

@@ -8,8 +8,11 @@
 #include "tools/sim/ForkedRun.h"
 #include "tools/sim/PackProver.h"
 #include "tools/sim/ProofChecker.h"
+#include "tools/sim/RecordsChecker.h"
+#include "tools/sim/RunRecords.h"
 #include "tools/sim/RunSetup.h"
 #include "tools/sim/Simulation.h"
+#include "tools/sim/TimeAttackRun.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -73,6 +76,21 @@ int main(int argc, char** argv)
         return status;
     }
 
+    // So does checking a records file; a time-attack attempt reports its one line.
+    if (!options->checkRecordsFile.empty()) {
+        RecordsChecker checker(*options, setup.RecordsToCheck(), std::cout);
+        const int status = checker.Run();
+        if (status != 0 && !checker.Failure().empty()) Say(checker.Failure());
+        return status;
+    }
+    if (options->timeAttackStage > 0) {
+        RunRecords records;
+        TimeAttackRun attempt(*options, *setup.Input().script, std::cout);
+        const int status = attempt.Run(records);
+        if (status != 0 && !attempt.Failure().empty()) Say(attempt.Failure());
+        return status;
+    }
+
     // Autoplay reports on standard output, so its trace goes only to a file.
     std::ofstream file;
     std::ostream* trace = options->autoplay ? nullptr : &std::cout;
@@ -87,13 +105,15 @@ int main(int argc, char** argv)
     if (trace == &std::cout) BinaryStandardOutput();
     std::ios::sync_with_stdio(false);
     int status = 0;
+    // The player's records are kept beside the run's save, as the game keeps them.
+    RunRecords records;
     if (options->autoplay) {
-        Autoplayer player(*options, std::cout);
+        Autoplayer player(*options, std::cout, &records);
         status = player.Run(trace);
         std::cout.flush();
         if (status != 0 && !player.Failure().empty()) Say(player.Failure());
     } else {
-        const SimResult result = RunSimulation(*options, setup.Input(), trace);
+        const SimResult result = RunSimulation(*options, setup.Input(), trace, &records);
         for (const std::string& warning : result.warnings) Say("warning: " + warning);
         if (result.status != 0 && !result.error.empty()) Say(result.error);
         status = result.status;

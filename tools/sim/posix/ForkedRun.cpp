@@ -15,6 +15,9 @@ namespace {
 // How often the original, waiting for its copy, looks for a termination request.
 constexpr int watchIntervalMs = 50;
 
+// Set in a copy as soon as it is forked.
+bool inCopy = false;
+
 // In the copy: the signals that end a session end it at once (it holds nothing
 // worth saving), and so does its original's end.
 void EndWithTheOriginal(pid_t original)
@@ -44,6 +47,7 @@ ForkedRun::Side ForkedRun::Start(const std::function<std::string()>&, std::strin
         return Side::Original;
     }
     if (child == 0) {
+        inCopy = true;
         EndWithTheOriginal(original);
         ::close(ends[0]);
         writeEnd = ends[1];
@@ -89,6 +93,11 @@ ForkedRun::Side ForkedRun::Start(const std::function<std::string()>&, std::strin
 std::optional<std::string> ForkedRun::Resume()
 {
     return std::nullopt;
+}
+
+bool ForkedRun::InCopy()
+{
+    return inCopy;
 }
 
 void ForkedRun::Finish(const std::string& report)

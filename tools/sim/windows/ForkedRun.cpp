@@ -229,6 +229,11 @@ std::optional<std::string> ForkedRun::Resume()
     return resume;
 }
 
+bool ForkedRun::InCopy()
+{
+    return Resume().has_value();
+}
+
 ForkedRun::Side ForkedRun::Start(const std::function<std::string()>& resume, std::string& report, std::string& error)
 {
     report.clear();
