@@ -4,6 +4,7 @@
 #include "app/PlayerRecords.h"
 #include "core/GameState.h"
 #include "core/SceneNumbers.h"
+#include "platform/PlayerScreen.h"
 #include "platform/TerminationWatch.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "play/StagesInPlay.h"
@@ -66,6 +67,10 @@ bool RecordsChecker::CheckStages()
                 continue;
             }
             const BestVerdict verdict = CheckStageBest(stage, best, StageHashInPlay(stage));
+            // A check presents none of its frames, and the headless backend keeps
+            // every call of a frame until it is presented: an aside frame lets
+            // them go, so thirty checks take no more memory than one.
+            PlatformPresentAsideFrame();
             Say(name, verdict.holds, verdict.holds ? TimeLine(best.frames) : verdict.reason);
         }
         return false;
