@@ -17,25 +17,6 @@ namespace {
 // longest rail, as a proof's check allows.
 constexpr std::int64_t framesAfterInput = 3000;
 
-// Puts a scripted backend in front of the running one while it lives.
-class ScriptedFront {
-public:
-    explicit ScriptedFront(const InputScript& script)
-    {
-        auto front = std::make_unique<ScriptedInput>(PlatformTakeBackend(), script, true);
-        PlatformUseBackend(std::move(front));
-    }
-    ~ScriptedFront()
-    {
-        std::unique_ptr<PlatformBackend> front = PlatformTakeBackend();
-        PlatformUseBackend(static_cast<ScriptedInput&>(*front).TakeInner());
-    }
-    ScriptedFront(const ScriptedFront&) = delete;
-    ScriptedFront& operator=(const ScriptedFront&) = delete;
-
-    ScriptedInput& Input() { return static_cast<ScriptedInput&>(*PlatformCurrentBackend()); }
-};
-
 std::int64_t LastInputFrame(const InputScript& script)
 {
     std::int64_t last = 0;
@@ -80,7 +61,7 @@ BestVerdict CheckStageBest(std::int32_t stage, const KeptBest& best, const std::
     const std::int64_t stopAt = std::min(StageAttempt::maxFrames, LastInputFrame(*script) + framesAfterInput);
 
     const GameAside aside;
-    ScriptedFront front(*script);
+    ScriptedFront front(*script, true);
     StageAttempt attempt(stage);
     for (;;) {
         front.Input().SetFrame(attempt.Frame());

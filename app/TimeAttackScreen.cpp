@@ -60,24 +60,6 @@ bool Inside(const PlayerPresses& presses, int x, int y, int width, int height)
            presses.pointerY < y + height;
 }
 
-// A scripted backend in front of the running one while it lives, for a watch.
-class WatchedInput {
-public:
-    explicit WatchedInput(const InputScript& script)
-    {
-        PlatformUseBackend(std::make_unique<ScriptedInput>(PlatformTakeBackend(), script, false));
-    }
-    ~WatchedInput()
-    {
-        std::unique_ptr<PlatformBackend> front = PlatformTakeBackend();
-        PlatformUseBackend(static_cast<ScriptedInput&>(*front).TakeInner());
-    }
-    WatchedInput(const WatchedInput&) = delete;
-    WatchedInput& operator=(const WatchedInput&) = delete;
-
-    ScriptedInput& Input() { return static_cast<ScriptedInput&>(*PlatformCurrentBackend()); }
-};
-
 }  // namespace
 
 TimeAttackScreen::TimeAttackScreen(PlayerRecords& records, PlayerSettings* settings)
@@ -191,7 +173,12 @@ void TimeAttackScreen::DrawList(const TimeAttackMenu& menu) const
         const int y = TimeAttackMenu::gameRowTop + 6;
         DrawTextLine(stageX, y, RecordsText(RecordsWord::GameRow, language), labelColour, edgeColour);
         std::string best = RecordsText(RecordsWord::NoBest, language);
-        if (kept.game) best = TimeText(kept.game->frames) + "  (velorin-sim --check-records)";
+        // A whole game's replay is the simulator's to check: one kept by an
+        // earlier run shows as not checked yet.
+        if (kept.game)
+            best = TimeText(kept.game->frames) + (records.GameStanding() == PlayerRecords::Standing::Holds
+                                                      ? ""
+                                                      : "  (" + RecordsText(RecordsWord::Unchecked, language) + ")");
         DrawTextLine(bestX, y, best, valueColour, edgeColour);
     }
     const int headerY = TimeAttackMenu::listTop - 34;
@@ -286,8 +273,8 @@ TimeAttackScreen::End TimeAttackScreen::PlayStage(std::int32_t stage)
         StageAttempt attempt(stage);
         InputScript input;
         PlayWatch watch;
-        std::optional<WatchedInput> scripted;
-        if (records.TestAttemptScript()) scripted.emplace(*records.TestAttemptScript());
+        std::optional<ScriptedFront> scripted;
+        if (records.TestAttemptScript()) scripted.emplace(*records.TestAttemptScript(), false);
         bool newBest = false;
         StageAttempt::Outcome outcome = StageAttempt::Outcome::Running;
         while (outcome != StageAttempt::Outcome::Over) {
@@ -369,7 +356,7 @@ TimeAttackScreen::End TimeAttackScreen::WatchBest(std::int32_t stage)
     const std::int64_t stopAt = std::min(StageAttempt::maxFrames, lastInput + watchAfterInput);
 
     PlatformForgetHeldInput();
-    WatchedInput watched(*script);
+    ScriptedFront watched(*script, false);
     StageAttempt attempt(stage);
     const std::string caption = RecordsText(RecordsWord::Watching, language) + " " + StageName(stage, language) + "  " +
                                 TimeText(best.frames) + "   (" + RecordsText(RecordsWord::WatchEnds, language) + ")";

@@ -110,3 +110,18 @@ void ScriptedInput::SoundVolume(int volume, int sound)
 {
     if (!quiet) inner->SoundVolume(volume, sound);
 }
+
+// ---------------------------------------------------------------- in front for a while
+
+ScriptedFront::ScriptedFront(const InputScript& script, bool quiet)
+{
+    auto scripted = std::make_unique<ScriptedInput>(PlatformTakeBackend(), script, quiet);
+    front = scripted.get();
+    PlatformUseBackend(std::move(scripted));
+}
+
+ScriptedFront::~ScriptedFront()
+{
+    std::unique_ptr<PlatformBackend> taken = PlatformTakeBackend();
+    PlatformUseBackend(static_cast<ScriptedInput&>(*taken).TakeInner());
+}

@@ -46,3 +46,18 @@ private:
     int confirmKey = KeyC;
     KeyAxes keyAxes;
 };
+
+// A ScriptedInput in front of the running backend while this lives; the
+// running one is back in place afterwards.
+class ScriptedFront {
+public:
+    ScriptedFront(const InputScript& script, bool quiet);
+    ~ScriptedFront();
+    ScriptedFront(const ScriptedFront&) = delete;
+    ScriptedFront& operator=(const ScriptedFront&) = delete;
+
+    ScriptedInput& Input() { return *front; }
+
+private:
+    ScriptedInput* front = nullptr;
+};

@@ -3,7 +3,10 @@
 // loading screen of another length, which must go the same way frame for frame
 // after the loading; the player's volumes, which a record never holds.
 #include "core/GameState.h"
+#include "app/BestCheck.h"
 #include "app/PlayerKeys.h"
+#include "app/PlayerRecords.h"
+#include "app/TimeAttackMenu.h"
 #include "app/PlayerSettings.h"
 #include "app/ProgramEntry.h"
 #include "app/SettingsMenu.h"
@@ -374,6 +377,100 @@ TEST(InputRecordReplay, ASettingsVisitLeavesTheRecordAndEveryGameFrameAsTheyWere
     EXPECT_EQ(store.kept.musicVolume, 80);
     EXPECT_TRUE(store.kept.mute);
     EXPECT_EQ(visited.volumes, (PlayerVolumes{80, 100, true}));
+}
+
+class MemoryRecords : public RecordsStore {
+public:
+    Records Read() override { return kept; }
+    bool Write(const Records& records) override
+    {
+        kept = records;
+        return true;
+    }
+    Records kept;
+};
+
+// Time attack from the title is no part of the game either: a visit that
+// plays stage 1 to a clear (by a script of its own), shows the result and
+// goes back leaves the game's record byte for byte and every game frame as a
+// run without it has them; the clear is kept as the stage's best with a
+// record that replays to the same time.
+TEST(InputRecordReplay, ATimeAttackVisitLeavesTheRecordAndEveryGameFrameAsTheyWere)
+{
+    ScopedWorkDir dir(GameDataFolder());
+    struct Run {
+        std::string record;
+        std::map<std::int64_t, FrameOutcome> frames;
+    };
+    const auto play = [](PlayerSettings* player, PlayerRecords* records) {
+        HeadlessBackend* devices = nullptr;
+        auto recorder = RecordingPlayerInput(devices);
+        EXPECT_TRUE(recorder);
+        Game.Reset();
+        PlatformUseBackend(std::move(recorder));
+        Run run;
+        bool queued = false;
+        RunProgram([&] {
+            const std::int64_t frame = devices->FrameClock();
+            run.frames[frame] = Outcome();
+            if (records && !queued && Game.SceneState == titleScene) {
+                queued = true;
+                PlayerPresses open, playStage, toList, back;
+                open.keys = {timeAttackKey};
+                playStage.pointer = toList.pointer = back.pointer = true;
+                playStage.pointerX = TimeAttackMenu::playX + 10;
+                playStage.pointerY = TimeAttackMenu::listTop + 10;
+                toList.pointerX = 720;
+                toList.pointerY = 520;
+                back.pointerX = TimeAttackMenu::backX + 20;
+                back.pointerY = TimeAttackMenu::backY + 20;
+                std::vector<PlayerPresses> presses{open, {}, playStage};
+                presses.resize(presses.size() + 1200);   // the attempt: the stroke, the ride and the fade
+                presses.push_back(toList);
+                presses.push_back(back);
+                devices->QueuePlayerPresses(presses);
+            }
+            return frame < 5000;
+        }, player, records);
+        PlatformUseBackend(nullptr);
+        Game.Reset();
+        std::filesystem::remove(ProgressFileName);
+        run.record = ReadFileText("game.rec");
+        return run;
+    };
+    const Run plain = play(nullptr, nullptr);
+    MemorySettings settingsStore;
+    PlayerSettings player(settingsStore, Language::English);
+    player.Load();
+    MemoryRecords recordsStore;
+    PlayerRecords records(recordsStore);
+    records.Load();
+    std::string error;
+    records.SetTestAttemptScript(InputScript::Parse(
+        "7-89 Stick:0,-1000\n90-303 Stick:1000,0\n304-375 Stick:1000,1000\n379-381 Enter\n", error));
+    std::vector<std::string> told;
+    records.SetTeller([&](const std::string& line) { told.push_back(line); });
+    const Run visited = play(&player, &records);
+
+    EXPECT_EQ(visited.record, plain.record);
+    EXPECT_EQ(visited.frames, plain.frames);
+    ASSERT_FALSE(recordsStore.kept.stages.empty());
+    const StageTally& first = recordsStore.kept.stages[0];
+    ASSERT_TRUE(first.best);
+    EXPECT_EQ(told, (std::vector<std::string>{"time attack: stage 1 cleared in " + std::to_string(first.best->frames) +
+                                               " frames, a new best"}));
+    // The attempt and the game's own stage 1 both count.
+    EXPECT_EQ(first.cleared, 2);
+    EXPECT_GE(first.started, 2);
+
+    Game.Reset();
+    auto* checker = new HeadlessBackend(1);
+    PlatformUseBackend(std::unique_ptr<PlatformBackend>(checker));
+    Game.SceneState = titleScene;
+    const BestVerdict verdict = CheckStageBest(0, *first.best, StageHashInPlay(0));
+    EXPECT_TRUE(verdict.holds) << verdict.reason;
+    PlatformUseBackend(nullptr);
+    Game.Reset();
 }
 
 TEST(InputRecordReplay, TheCloseBoxIsRecordedAndEndsTheReplayOnTheSameFrame)
