@@ -11,21 +11,6 @@
 #include <algorithm>
 #include <optional>
 
-namespace {
-
-// How long a replay may run on after the record's last input: a ride along the
-// longest rail, as a proof's check allows.
-constexpr std::int64_t framesAfterInput = 3000;
-
-std::int64_t LastInputFrame(const InputScript& script)
-{
-    std::int64_t last = 0;
-    for (const InputScript::Rule& rule : script.rules) last = std::max(last, rule.to);
-    return last;
-}
-
-}  // namespace
-
 std::string AttemptRecordText(std::int32_t stage, const std::string& script)
 {
     return "# Velorin time-attack record: one attempt at a stage, as a fresh game continuing there plays it.\n"
@@ -58,7 +43,7 @@ BestVerdict CheckStageBest(std::int32_t stage, const KeptBest& best, const std::
         verdict.reason = "its record names another seed than time attack's";
         return verdict;
     }
-    const std::int64_t stopAt = std::min(StageAttempt::maxFrames, LastInputFrame(*script) + framesAfterInput);
+    const std::int64_t stopAt = std::min(StageAttempt::maxFrames, script->LastFrame() + StageAttempt::framesAfterInput);
 
     const GameAside aside;
     ScriptedFront front(*script, true);

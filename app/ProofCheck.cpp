@@ -8,18 +8,6 @@
 
 #include <algorithm>
 
-namespace {
-
-
-std::int64_t LastInputFrame(const InputScript& script)
-{
-    std::int64_t last = 0;
-    for (const InputScript::Rule& rule : script.rules) last = std::max(last, rule.to);
-    return last;
-}
-
-}  // namespace
-
 bool ProofCheck::Read(const StagePack& pack, std::int32_t stageIndex)
 {
     stage = stageIndex;
@@ -32,7 +20,7 @@ bool ProofCheck::Read(const StagePack& pack, std::int32_t stageIndex)
     if (RecordHeader::Parse(proof->record, header, error)) parsed = InputScript::Parse(proof->record, error);
     if (!parsed) return Decide("does not hold: its record cannot be read: " + error);
     script = std::move(*parsed);
-    stopAt = std::min(maxFrames, LastInputFrame(script) + framesAfterInput);
+    stopAt = std::min(maxFrames, script.LastFrame() + framesAfterInput);
     return true;
 }
 

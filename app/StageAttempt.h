@@ -19,6 +19,9 @@ public:
     static constexpr std::uint64_t seed = 1;
     // The most frames an attempt is checked for: ten minutes.
     static constexpr std::int64_t maxFrames = 36'000;
+    // How long a replay of an attempt goes on after its record's last input
+    // before it counts as not cleared: a ride along the longest rail and the fade.
+    static constexpr std::int64_t framesAfterInput = 3000;
 
     enum class Outcome {
         Running,   // the stage is in play (or being made)

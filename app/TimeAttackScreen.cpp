@@ -45,10 +45,6 @@ constexpr int resultButtonsY = 500;
 constexpr int resultButtonWidth = 260;
 constexpr int resultButtonHeight = 50;
 
-// A watch goes on a little after the record's last input (a ride along the rail
-// and the fade), and never longer than an attempt may be checked for.
-constexpr std::int64_t watchAfterInput = 3000;
-
 Language Words()
 {
     return Game.TextLanguage;
@@ -351,9 +347,7 @@ TimeAttackScreen::End TimeAttackScreen::WatchBest(std::int32_t stage)
         note = RecordsText(RecordsWord::NoRecord, language);
         return End::Back;
     }
-    std::int64_t lastInput = 0;
-    for (const InputScript::Rule& rule : script->rules) lastInput = std::max(lastInput, rule.to);
-    const std::int64_t stopAt = std::min(StageAttempt::maxFrames, lastInput + watchAfterInput);
+    const std::int64_t stopAt = std::min(StageAttempt::maxFrames, script->LastFrame() + StageAttempt::framesAfterInput);
 
     PlatformForgetHeldInput();
     ScriptedFront watched(*script, false);

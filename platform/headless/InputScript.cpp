@@ -222,6 +222,13 @@ InputState InputScript::At(std::int64_t frame) const
     return sweep.held;
 }
 
+std::int64_t InputScript::LastFrame() const
+{
+    std::int64_t last = 0;
+    for (const Rule& rule : rules) last = std::max(last, rule.to);
+    return last;
+}
+
 void InputScript::Append(std::int64_t frame, const InputState& held)
 {
     if (!rules.empty() && rules.back().to + 1 == frame && rules.back().held == held) {

@@ -38,6 +38,9 @@ public:
     // when frames are asked for in rising order, as a run does.
     InputState At(std::int64_t frame) const;
 
+    // The last frame any rule holds; 0 for no rules.
+    std::int64_t LastFrame() const;
+
     // The script's text form again (used to record what an automatic player did).
     std::string ToText() const;
 

@@ -25,17 +25,6 @@ namespace {
 // The game shows its title well within this; a run that does not get there
 // has lost its files.
 constexpr long long framesToTitle = 36'000;
-// An attempt goes on this long after its script's last input (a ride along
-// the longest rail), as a kept best's check does.
-constexpr std::int64_t framesAfterInput = 3000;
-
-std::int64_t LastInputFrame(const InputScript& script)
-{
-    std::int64_t last = 0;
-    for (const InputScript::Rule& rule : script.rules) last = std::max(last, rule.to);
-    return last;
-}
-
 }  // namespace
 
 TimeAttackRun::TimeAttackRun(const SimOptions& options, const InputScript& script, std::ostream& report)
@@ -45,7 +34,7 @@ TimeAttackRun::TimeAttackRun(const SimOptions& options, const InputScript& scrip
 
 std::int64_t TimeAttackRun::FrameLimit() const
 {
-    const std::int64_t wanted = options.framesGiven ? options.frames : LastInputFrame(script) + framesAfterInput;
+    const std::int64_t wanted = options.framesGiven ? options.frames : script.LastFrame() + StageAttempt::framesAfterInput;
     return std::min(wanted, StageAttempt::maxFrames);
 }
 

@@ -13,9 +13,7 @@ bool WholeGameCheck::Read(const KeptBest& best)
     if (!parsed) return Decide("its record cannot be read: " + error);
     if (header.stage) return Decide("its record is a time-attack record of stage " + std::to_string(*header.stage));
     script = std::move(*parsed);
-    std::int64_t lastInput = 0;
-    for (const InputScript::Rule& rule : script.rules) lastInput = std::max(lastInput, rule.to);
-    stopAt = std::min(maxFrames, lastInput + framesAfterInput);
+    stopAt = std::min(maxFrames, script.LastFrame() + framesAfterInput);
     return true;
 }
 
